@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mobrex {
+
+// Every value of one race map file as the main window holds it. Saving
+// gathers a MapFile from the window; opening puts one back, field by field
+// in file order.
+struct MapFile
+{
+    struct FlagCell
+    {
+        int16_t x = 0;
+        int16_t y = 0;
+        bool operator==(const FlagCell &) const = default;
+    };
+
+    int16_t raceHeight = 1;
+    int16_t matrixHeightExtra = 0;
+    int16_t groundType = 0;
+    std::array<int16_t, 3> backgroundColor{}; // red, green, blue
+    int16_t viewDistance = 30;
+    int16_t carDistance = 8;
+    std::array<int16_t, 4> tiles{};
+    std::array<std::array<int16_t, 16>, 16> cells{}; // [x][y]
+    int16_t flagCount = 0;                            // 1..64 in a file read
+    std::array<FlagCell, 64> flags{};                 // the first flagCount count
+    int16_t screenSize = 200;
+    int16_t angle = 0;
+
+    bool operator==(const MapFile &) const = default;
+};
+
+// What a read gives back: a complete map, or an error text that names the
+// file and says what is wrong. Never half a map.
+struct MapFileResult
+{
+    std::optional<MapFile> map;
+    QString errorString;
+
+    explicit operator bool() const { return map.has_value(); }
+};
+
+// The byte layout of a race map file: little-endian, no header, no gaps.
+namespace MapLayout {
+constexpr int RaceHeight = 0;        // float
+constexpr int MatrixHeightExtra = 4; // int16
+constexpr int GroundType = 6;        // int16
+constexpr int BackgroundColor = 8;   // 3 x int16: red, green, blue
+constexpr int ViewDistance = 14;     // int16
+constexpr int CarDistance = 16;      // float
+constexpr int Tiles = 20;            // 4 x int16
+constexpr int Cells = 28;            // 256 x int16, column x = 15 first
+constexpr int Flag0X = 540;          // float, transformed
+constexpr int Flag0Y = 544;          // float, transformed
+constexpr int ScreenSize = 548;      // int16
+constexpr int Angle = 550;           // float
+constexpr int FurtherFlags = 554;    // int16: flagCount - 1
+constexpr int FlagTable = 556;       // (x, y) floats for flags 1 and on
+
+constexpr int Int16Size = 2;
+constexpr int FloatSize = 4;
+constexpr int FlagSize = 2 * FloatSize;
+constexpr int MinimumSize = FlagTable;       // a file holding flag 0 alone
+constexpr int MaxFurtherFlags = 63;          // the flag table holds 64 flags
+
+// Cell (x, y) is stored at this offset: columns from the right, each column
+// top to bottom.
+constexpr int cellOffset(int x, int y) { return Cells + Int16Size * ((15 - x) * 16 + y); }
+// Flag j >= 1 is stored at this offset.
+constexpr int flagOffset(int j) { return FlagTable + FlagSize * (j - 1); }
+// The size of a file holding n flags.
+constexpr int fileSize(int flags) { return 548 + FlagSize * flags; }
+} // namespace MapLayout
+
+// A flag's cell coordinate is stored as the centre of the cell on a scale of
+// 12.5 per cell, formed in double precision and narrowed to float.
+float EncodeFlagCoordinate(int16_t c);
+// The inverse: nothing when the stored value is not finite or does not lead
+// back to a 16-bit integer.
+std::optional<int16_t> DecodeFlagCoordinate(float v);
+
+// Reading and writing. The byte forms serve tests and the fuzzers; the file
+// forms are what the editor calls. fileName is used in error texts.
+MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName);
+MapFileResult LoadMapFile(const QString &fileName);
+QByteArray EncodeMapFile(const MapFile &map);
+// Writes through a temporary file, so a failed save leaves the old file
+// whole. Returns an empty text on success, else the error. Refuses a map of
+// fewer than two flags.
+QString SaveMapFile(const QString &fileName, const MapFile &map);
+
+// The level number in a map's file name (Race12.Map holds level 12), or none.
+std::optional<qint64> LevelFromFileName(const QString &fileName);
+
+// One value of a map that the window's controls cannot hold as it is.
+struct MapValueIssue
+{
+    QString field;   // as the user knows it, e.g. "ground type"
+    int value = 0;   // as stored in the file
+    int minimum = 0; // what the control accepts
+    int maximum = 0;
+};
+
+// The fields of map that lie outside what the window's controls accept,
+// in file order. Cells are not listed: the grid keeps any value.
+QList<MapValueIssue> ValuesOutOfRange(const MapFile &map);
+
+} // namespace mobrex

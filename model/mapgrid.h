@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace mobrex {
+
+// One entry of the flag table. Both fields hold whole cell coordinates;
+// (0, 0) marks an empty entry.
+struct Flag
+{
+    float x = 0.0f;
+    float y = 0.0f;
+
+    bool isEmpty() const { return x == 0.0f && y == 0.0f; }
+};
+
+// Everything the editor knows of a race map's grid: 16 x 16 cells, the
+// ordered table of 64 flags and the current flag number, with the rules by
+// which the mouse edits them. Knows no window; MapEdit owns one and offers
+// the same methods.
+//
+// Flag numbers are passed by reference where the reduced number (AND 63) is
+// written back into the caller's variable: callers rely on that.
+class MapGrid
+{
+public:
+    static constexpr int Size = 16;
+    static constexpr int FlagCount = 64;
+    static constexpr int16_t MaxFlagNr = FlagCount - 1;
+
+    using Cells = std::array<std::array<int32_t, Size>, Size>; // [x][y]
+    using Flags = std::array<Flag, FlagCount>;
+
+    int32_t GetTile(double x, double y) const;
+    void SetTile(double x, double y, int16_t tile);
+    void setflagnr(int16_t nr);
+    int16_t GetNoFlags();
+    float GetFlagX(int16_t &nr) const;
+    float GetFlagY(int16_t &nr) const;
+    void SetFlagX(int16_t &nr, int16_t i);
+    void SetFlagY(int16_t &nr, int16_t i);
+    int16_t GetFlagNr() const { return m_flagNr; }
+    void Clear();
+    void sortFlags();
+
+    // Edit rules applied by the grid widget's mouse handling.
+    bool PaintCell(int x, int y, int32_t value);
+    bool PlaceFlag(int x, int y);
+    void LimitFlagNr();
+
+    // Read-only views for drawing and saving.
+    const Cells &cells() const { return m_cells; }
+    const Flags &flags() const { return m_flags; }
+
+private:
+    Cells m_cells{};
+    Flags m_flags{};
+    int16_t m_flagNr = 0;
+};
+
+} // namespace mobrex

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mobrex {
+
+// The four tile numbers of one tileset: two for the ground, two for the path.
+using TilesetRecord = std::array<int16_t, 4>;
+// 64 records; those beyond the last one read stay 0.
+using TilesetTable = std::array<TilesetRecord, 64>;
+
+// The tileset catalogue read from "tilelist.txt": entry e of names stands for
+// record e of table.
+struct TilesetCatalogue
+{
+    static constexpr int MaxRecords = 64;
+
+    TilesetTable table{};
+    QStringList names;
+
+    int count() const { return int(names.size()); }
+};
+
+// What reading the list gives: the records read completely before any fault,
+// and a warning naming the file and the line when something was wrong
+// (empty when the whole file was read).
+struct TilesetReadResult
+{
+    TilesetCatalogue catalogue;
+    QString warning;
+};
+
+// Reads the items of a tileset list: a name, then four numbers, per record;
+// commas and line ends both separate items. fileName is used in warnings.
+TilesetReadResult ReadTilesets(const QByteArray &bytes, const QString &fileName);
+// The same from a file on disk; a missing or unreadable file is a warning.
+TilesetReadResult LoadTilesets(const QString &path);
+
+// What selecting entry e shows: the four boxes' texts, and whether the boxes
+// and their label are visible (only for the last entry, whose numbers the
+// user types by hand).
+struct TilesetSelection
+{
+    std::array<QString, 4> texts;
+    bool boxesVisible = false;
+};
+TilesetSelection SelectTileset(const TilesetCatalogue &catalogue, int e);
+
+// The text of a tile box as a 16-bit number: a decimal number, rounded to
+// the nearest integer with ties to the even one; nothing when the text is no
+// number or its value lies outside 16 bits.
+std::optional<int16_t> TileNumberFromText(const QString &text);
+
+// The entry whose four numbers equal the boxes' numbers, the last such entry
+// when several do; nothing when none does.
+std::optional<int> MatchTileset(const TilesetCatalogue &catalogue, const std::array<QString, 4> &boxTexts);
+
+} // namespace mobrex
