@@ -69,7 +69,8 @@ constexpr int Int16Size = 2;
 constexpr int FloatSize = 4;
 constexpr int FlagSize = 2 * FloatSize;
 constexpr int MinimumSize = FlagTable;       // a file holding flag 0 alone
-constexpr int MaxFurtherFlags = 63;          // the flag table holds 64 flags
+constexpr int MaxFlags = 64;                 // the size of the flag table
+constexpr int MaxFurtherFlags = MaxFlags - 1;
 
 // Cell (x, y) is stored at this offset: columns from the right, each column
 // top to bottom.

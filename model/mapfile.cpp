@@ -1,0 +1,293 @@
+#include "mapfile.h"
+
+#include "numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace mobrex {
+
+using namespace MapLayout;
+
+namespace {
+
+QString displayName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+// Field-by-field access to the little-endian bytes of a map. The caller has
+// checked the length before reading.
+class MapBytes
+{
+public:
+    explicit MapBytes(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData()))
+    {
+    }
+
+    int16_t int16At(int offset) const { return qFromLittleEndian<qint16>(m_data + offset); }
+
+    float floatAt(int offset) const
+    {
+        const quint32 bits = qFromLittleEndian<quint32>(m_data + offset);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+private:
+    const uchar *m_data;
+};
+
+void putInt16(QByteArray &out, int offset, int16_t v)
+{
+    qToLittleEndian<qint16>(v, reinterpret_cast<uchar *>(out.data()) + offset);
+}
+
+void putFloat(QByteArray &out, int offset, float v)
+{
+    quint32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian<quint32>(bits, reinterpret_cast<uchar *>(out.data()) + offset);
+}
+
+} // namespace
+
+float EncodeFlagCoordinate(int16_t c)
+{
+    return static_cast<float>(((double(c) * 6.25) * 2) + 6.25);
+}
+
+std::optional<int16_t> DecodeFlagCoordinate(float v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const float cell = static_cast<float>(((double(v) - 6.25) / 6.25) / 2);
+    return toInt16(cell);
+}
+
+MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName)
+{
+    const QString name = displayName(fileName);
+    auto fail = [&](const QString &what) { return MapFileResult{std::nullopt, name + QStringLiteral(": ") + what}; };
+
+    const int size = int(qMin<qsizetype>(bytes.size(), INT_MAX));
+    if (size < MinimumSize)
+        return fail(QStringLiteral("the file ends at byte %1, but a race map takes at least %2 bytes").arg(size).arg(MinimumSize));
+
+    const MapBytes in(bytes);
+    MapFile map;
+
+    // Floats that stand for whole numbers must be finite and fit 16 bits.
+    QString floatError;
+    auto wholeNumber = [&](int offset, const char *field) -> int16_t {
+        const float v = in.floatAt(offset);
+        if (const auto n = toInt16(v))
+            return *n;
+        if (floatError.isEmpty())
+            floatError = QStringLiteral("the %1 at byte %2 is %3, not a whole number from -32768 to 32767")
+                             .arg(QLatin1String(field)).arg(offset).arg(double(v));
+        return 0;
+    };
+    auto flagCoordinate = [&](int offset, int flag, const char *axis) -> int16_t {
+        const float v = in.floatAt(offset);
+        if (const auto n = DecodeFlagCoordinate(v))
+            return *n;
+        if (floatError.isEmpty())
+            floatError = QStringLiteral("the %1 of flag %2 at byte %3 is %4, which is no cell coordinate")
+                             .arg(QLatin1String(axis)).arg(flag).arg(offset).arg(double(v));
+        return 0;
+    };
+
+    map.raceHeight = wholeNumber(RaceHeight, "race height");
+    map.matrixHeightExtra = in.int16At(MatrixHeightExtra);
+    map.groundType = in.int16At(GroundType);
+    for (int c = 0; c < 3; ++c)
+        map.backgroundColor[c] = in.int16At(BackgroundColor + Int16Size * c);
+    map.viewDistance = in.int16At(ViewDistance);
+    map.carDistance = wholeNumber(CarDistance, "car distance");
+    for (int k = 0; k < 4; ++k)
+        map.tiles[k] = in.int16At(Tiles + Int16Size * k);
+    for (int x = 15; x >= 0; --x) {
+        for (int y = 0; y < 16; ++y)
+            map.cells[x][y] = in.int16At(cellOffset(x, y));
+    }
+    map.flags[0].x = flagCoordinate(Flag0X, 0, "x");
+    map.flags[0].y = flagCoordinate(Flag0Y, 0, "y");
+    map.screenSize = in.int16At(ScreenSize);
+    map.angle = wholeNumber(Angle, "angle");
+
+    const int16_t further = in.int16At(FurtherFlags);
+    if (further > MaxFurtherFlags)
+        return fail(QStringLiteral("the file says it holds %1 flags, but a map holds at most 64").arg(int(further) + 1));
+    map.flagCount = static_cast<int16_t>(further > 0 ? further + 1 : 1);
+    if (size < fileSize(map.flagCount))
+        return fail(QStringLiteral("the file ends at byte %1 but its %2 flags need %3 bytes")
+                        .arg(size).arg(map.flagCount).arg(fileSize(map.flagCount)));
+    for (int j = 1; j < map.flagCount; ++j) {
+        map.flags[j].x = flagCoordinate(flagOffset(j), j, "x");
+        map.flags[j].y = flagCoordinate(flagOffset(j) + FloatSize, j, "y");
+    }
+
+    if (!floatError.isEmpty())
+        return fail(floatError);
+    return MapFileResult{map, QString()};
+}
+
+MapFileResult LoadMapFile(const QString &fileName)
+{
+    const QString name = displayName(fileName);
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {std::nullopt, name + QStringLiteral(": the file does not exist")};
+    if (info.isDir())
+        return {std::nullopt, name + QStringLiteral(": this is a folder, not a race map file")};
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    // Bytes after the last flag are ignored, so nothing past the largest map
+    // is needed.
+    const QByteArray bytes = file.read(fileSize(MaxFlags));
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    return ReadMapFile(bytes, fileName);
+}
+
+QByteArray EncodeMapFile(const MapFile &map)
+{
+    const int count = qBound(1, int(map.flagCount), MaxFlags);
+    QByteArray out(fileSize(count), '\0');
+    putFloat(out, RaceHeight, map.raceHeight);
+    putInt16(out, MatrixHeightExtra, map.matrixHeightExtra);
+    putInt16(out, GroundType, map.groundType);
+    for (int c = 0; c < 3; ++c)
+        putInt16(out, BackgroundColor + Int16Size * c, map.backgroundColor[c]);
+    putInt16(out, ViewDistance, map.viewDistance);
+    putFloat(out, CarDistance, map.carDistance);
+    for (int k = 0; k < 4; ++k)
+        putInt16(out, Tiles + Int16Size * k, map.tiles[k]);
+    for (int x = 15; x >= 0; --x) {
+        for (int y = 0; y < 16; ++y)
+            putInt16(out, cellOffset(x, y), map.cells[x][y]);
+    }
+    putFloat(out, Flag0X, EncodeFlagCoordinate(map.flags[0].x));
+    putFloat(out, Flag0Y, EncodeFlagCoordinate(map.flags[0].y));
+    putInt16(out, ScreenSize, map.screenSize);
+    putFloat(out, Angle, map.angle);
+    putInt16(out, FurtherFlags, static_cast<int16_t>(count - 1));
+    for (int j = 1; j < count; ++j) {
+        putFloat(out, flagOffset(j), EncodeFlagCoordinate(map.flags[j].x));
+        putFloat(out, flagOffset(j) + FloatSize, EncodeFlagCoordinate(map.flags[j].y));
+    }
+    return out;
+}
+
+QString SaveMapFile(const QString &fileName, const MapFile &map)
+{
+    const QString name = displayName(fileName);
+    if (fileName.isEmpty())
+        return QStringLiteral("No file name was given.");
+    if (map.flagCount < 2 || map.flagCount > MaxFlags)
+        return name + QStringLiteral(": a race map needs 2 to 64 flags, this one has %1").arg(map.flagCount);
+    if (QFileInfo(fileName).isDir())
+        return name + QStringLiteral(": this is a folder; the map was not saved");
+
+    // QSaveFile writes a new file beside the old one and puts it in place
+    // only when everything was written: a failed save leaves the old file
+    // whole, and a file saved over a longer one ends where the map ends.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
+    const QByteArray bytes = EncodeMapFile(map);
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return name + QStringLiteral(": the file cannot be written: ") + error;
+    }
+    if (!file.commit())
+        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
+    return QString();
+}
+
+std::optional<qint64> LevelFromFileName(const QString &fileName)
+{
+    const qsizetype at = fileName.lastIndexOf(QLatin1String("Race"), -1, Qt::CaseInsensitive);
+    if (at < 0)
+        return std::nullopt;
+    const QString rest = fileName.mid(at);
+    if (rest.size() <= 8)
+        return std::nullopt;
+    const QString text = rest.mid(4, rest.size() - 8);
+
+    // The leading decimal number, blanks anywhere skipped: sign, digits,
+    // point, digits. Reading stops at the first character that does not fit;
+    // no number at all reads as 0.
+    QString number;
+    bool seenDigit = false, seenPoint = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t'))
+            continue;
+        if (number.isEmpty() && !seenDigit && (ch == QLatin1Char('-') || ch == QLatin1Char('+'))) {
+            number += ch;
+            continue;
+        }
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            number += ch;
+            seenDigit = true;
+            continue;
+        }
+        if (ch == QLatin1Char('.') && !seenPoint) {
+            number += ch;
+            seenPoint = true;
+            continue;
+        }
+        break;
+    }
+    if (!seenDigit)
+        return 0;
+    bool ok = false;
+    const double value = std::floor(number.toDouble(&ok));
+    // Beyond 2^53 a double no longer holds every whole number: no level.
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 9007199254740992.0)
+        return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+QList<MapValueIssue> ValuesOutOfRange(const MapFile &map)
+{
+    QList<MapValueIssue> issues;
+    auto check = [&](const QString &field, int value, int minimum, int maximum) {
+        if (value < minimum || value > maximum)
+            issues.append({field, value, minimum, maximum});
+    };
+    check(QStringLiteral("race height"), map.raceHeight, 0, 1000);
+    const int raceHeight = qBound(0, int(map.raceHeight), 1000);
+    check(QStringLiteral("max matrix height"), map.matrixHeightExtra, 1 - raceHeight, 1000);
+    check(QStringLiteral("ground type"), map.groundType, 0, 3);
+    check(QStringLiteral("background red"), map.backgroundColor[0], 0, 255);
+    check(QStringLiteral("background green"), map.backgroundColor[1], 0, 255);
+    check(QStringLiteral("background blue"), map.backgroundColor[2], 0, 255);
+    check(QStringLiteral("view distance"), map.viewDistance, 10, 144);
+    check(QStringLiteral("car distance"), map.carDistance, 1, 50);
+    for (int x = 15; x >= 0; --x) {
+        for (int y = 0; y < 16; ++y)
+            check(QStringLiteral("cell (%1, %2)").arg(x).arg(y), map.cells[x][y], -1, 4);
+    }
+    for (int j = 0; j < map.flagCount && j < 64; ++j) {
+        check(QStringLiteral("x of flag %1").arg(j), map.flags[j].x, 0, 15);
+        check(QStringLiteral("y of flag %1").arg(j), map.flags[j].y, 0, 15);
+    }
+    check(QStringLiteral("screen size"), map.screenSize, 100, 200);
+    check(QStringLiteral("angle"), map.angle, 0, 359);
+    return issues;
+}
+
+} // namespace mobrex
