@@ -104,8 +104,10 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     setWindowTitle(QStringLiteral("Mobrex"));
     setWindowIcon(makeWindowIcon());
     setFixedSize(ClientWidth, ClientHeight);
-    QFont small = font();
-    small.setPixelSize(11);
+    // Small enough that every caption fits its label, the two lines of the
+    // flag deletion hint included.
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(10);
     setFont(small);
 
     buildToolbar();
@@ -164,6 +166,9 @@ void MainForm::buildLayout()
     TilesetList->setEditable(false);
     TSlbl = makeLabel(Frame[1], QStringLiteral("---Ground------------Path------"), {8, 48, 121, 17}, QColor(128, 0, 128));
     TSlbl->hide();
+    QFont dashes = TSlbl->font();
+    dashes.setPixelSize(9);
+    TSlbl->setFont(dashes);
     const QPoint tilePlaces[4] = {{8, 64}, {8, 88}, {72, 64}, {72, 88}};
     for (int i = 0; i < 4; ++i) {
         Tiles[i] = new QLineEdit(Frame[1]);
