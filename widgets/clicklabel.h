@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+namespace mobrex {
+
+// A label that reports a click of the left mouse button: pressed and
+// released on the label, as a button would count it.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ClickLabel(const QString &text = QString(), QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace mobrex

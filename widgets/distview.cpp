@@ -1,0 +1,74 @@
+#include "distview.h"
+
+#include "colour.h"
+#include "drawsurface.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace mobrex {
+
+DistView::DistView(QWidget *parent)
+    : QWidget(parent)
+    , DistColor{RGB(127, 127, 127), RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 0, 0)}
+    , m_picture(kWidth, kHeight, QImage::Format_RGB32)
+{
+    setFixedSize(kWidth, kHeight);
+    // The whole widget is covered by the picture on every paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Refresh();
+}
+
+void DistView::setdist(int16_t &which, double what)
+{
+    which = int16_t(which & 1);
+    Dist[which] = float(what);
+    Refresh();
+}
+
+void DistView::Refresh()
+{
+    DrawSurface surface(m_picture);
+    surface.FillBox(0, 0, kWidth, kHeight, DistColor[0]);
+    surface.Line(8, 8, 8, 152, DistColor[1]);
+    Fcircle(8, 152);
+    Fcircle(8, 152.0f - Dist[1]);
+    // Nine tenths of the view distance is worked out in double and only then
+    // narrowed, the two plain markers stay in float: the rounding of the
+    // marker rows depends on it.
+    Fcircle(8, float(152.0 - 0.9 * double(Dist[0])));
+    Fcircle(8, 152.0f - Dist[0]);
+    update();
+}
+
+void DistView::Fcircle(float x, float y)
+{
+    DrawSurface surface(m_picture);
+    surface.Circle(x, y, 3, DistColor[3]);
+    surface.Circle(x, y, 2, DistColor[2]);
+    surface.Circle(x, y, 1, DistColor[2]);
+    update();
+}
+
+QSize DistView::sizeHint() const
+{
+    return QSize(kWidth, kHeight);
+}
+
+void DistView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void DistView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The fixed size already holds any layout to 16 x 160; this only guards
+    // against a size forced past it.
+    if (size() != QSize(kWidth, kHeight))
+        resize(kWidth, kHeight);
+    Refresh();
+}
+
+} // namespace mobrex
