@@ -63,10 +63,11 @@ public:
 private:
     std::optional<QString> nextFile()
     {
-        if (fileReplies.empty())
-            return std::nullopt;
-        auto reply = fileReplies.front();
-        fileReplies.pop_front();
+        std::optional<QString> reply;
+        if (!fileReplies.empty()) {
+            reply.swap(fileReplies.front());
+            fileReplies.pop_front();
+        }
         return reply;
     }
 };
