@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -153,11 +154,27 @@ MapFileResult LoadMapFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    return ReadMapFile(file, fileName);
+}
+
+MapFileResult ReadMapFile(QIODevice &device, const QString &fileName)
+{
+    const QString name = displayName(fileName);
+    if (!device.isReadable())
+        return {std::nullopt, name + QStringLiteral(": the file cannot be read: it is not open for reading")};
     // Bytes after the last flag are ignored, so nothing past the largest map
-    // is needed.
-    const QByteArray bytes = file.read(fileSize(MaxFlags));
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    // is needed. A pipe or socket may hand its bytes over in pieces.
+    QByteArray bytes(fileSize(MaxFlags), '\0');
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = device.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + device.errorString()};
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
     return ReadMapFile(bytes, fileName);
 }
 

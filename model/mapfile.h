@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class QIODevice;
+
 namespace mobrex {
 
 // Every value of one race map file as the main window holds it. Saving
@@ -91,6 +93,9 @@ std::optional<int16_t> DecodeFlagCoordinate(float v);
 // Reading and writing. The byte forms serve tests and the fuzzers; the file
 // forms are what the editor calls. fileName is used in error texts.
 MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName);
+// The same from any open, readable device, read from where it stands; no
+// more than the largest map is taken from it.
+MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
 MapFileResult LoadMapFile(const QString &fileName);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file

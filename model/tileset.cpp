@@ -238,12 +238,21 @@ TilesetReadResult LoadTilesets(const QString &path)
     QFile file(path);
     if (!file.exists())
         return {{}, QStringLiteral("%1: the file does not exist").arg(path)};
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("%1: the file cannot be read: %2").arg(path, file.errorString())};
-    return ReadTilesets(bytes, path);
+    return ReadTilesets(file, path);
+}
+
+TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName)
+{
+    if (!device.isReadable())
+        return {{}, QStringLiteral("%1: the file cannot be read: it is not open for reading").arg(fileName)};
+    const QByteArray bytes = device.readAll();
+    // readAll gives no sign of a failure but the device's error text.
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("%1: the file cannot be read: %2").arg(fileName, file->errorString())};
+    return ReadTilesets(bytes, fileName);
 }
 
 TilesetSelection SelectTileset(const TilesetCatalogue &catalogue, int e)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class QIODevice;
+
 namespace mobrex {
 
 // The four tile numbers of one tileset: two for the ground, two for the path.
@@ -39,6 +41,9 @@ struct TilesetReadResult
 // Reads the items of a tileset list: a name, then four numbers, per record;
 // commas and line ends both separate items. fileName is used in warnings.
 TilesetReadResult ReadTilesets(const QByteArray &bytes, const QString &fileName);
+// The same from any open, readable device, read to its end; a device that
+// cannot be read gives no records and a warning.
+TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName);
 // The same from a file on disk; a missing or unreadable file is a warning.
 TilesetReadResult LoadTilesets(const QString &path);
 
