@@ -403,7 +403,12 @@ void MainForm::ResetMap()
     which = 1;
     DistView1->setdist(which, 8);
     GroundType->setCurrentIndex(0);
-    TilesetList->setCurrentIndex(0);
+    // Entry 0 may be selected already while the boxes hold an opened map's
+    // numbers that matched no entry; they go back to entry 0's all the same.
+    if (TilesetList->currentIndex() == 0)
+        TilesetList_Click();
+    else
+        TilesetList->setCurrentIndex(0);
     MapEdit1->Clear();
     for (int16_t c = 0; c < 3; ++c)
         ColorSelect1->setcolor(c, 0);

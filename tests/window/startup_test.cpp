@@ -1,0 +1,171 @@
+#include "mainformtest.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace mobrex::test {
+namespace {
+
+void expectBar(const QScrollBar *bar, int value, int minimum, int maximum, int pageStep)
+{
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_EQ(bar->minimum(), minimum);
+    EXPECT_EQ(bar->maximum(), maximum);
+    EXPECT_EQ(bar->pageStep(), pageStep);
+}
+
+using StartUp = MainFormTest;
+
+TEST_F(StartUp, ShowsTheLaidOutCaptionsAndDefaultValues)
+{
+    MainForm &f = makeForm();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrex"));
+    EXPECT_EQ(f.size(), QSize(621, 449));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+
+    // No handler has written these yet.
+    EXPECT_EQ(labels(), lines({"Screen size: 200", "Race Height: 0,5", "Max matrix height: 1", "Current Flag Nr.: 0",
+                               "X: 0 - Y: 0", "Total Flags: 0", "8", "0", "0"}));
+
+    expectBar(f.MatrixHeightSB[0], 1, 0, 1000, 1);
+    expectBar(f.MatrixHeightSB[1], 0, 0, 1000, 1);
+    expectBar(f.DistViewSB[0], 30, 10, 144, 10);
+    expectBar(f.DistViewSB[1], 8, 1, 50, 5);
+    expectBar(f.ScreensizeSB, 200, 100, 200, 10);
+    expectBar(f.AngleSB, 0, 0, 360, 15);
+    expectBar(f.CurFlagSB, 0, 0, 63, 1);
+
+    ASSERT_EQ(f.GroundType->count(), 4);
+    EXPECT_EQ(f.GroundType->itemText(0), QStringLiteral("Normal Ground"));
+    EXPECT_EQ(f.GroundType->itemText(1), QStringLiteral("Ghost Fall Through Ground"));
+    EXPECT_EQ(f.GroundType->itemText(2), QStringLiteral("Fall Through Ground"));
+    EXPECT_EQ(f.GroundType->itemText(3), QStringLiteral("Ghost Ground (No Fall)"));
+    EXPECT_EQ(f.GroundType->currentIndex(), 0);
+    EXPECT_EQ(f.TilesetList->currentIndex(), 0);
+    EXPECT_EQ(f.TilesetList->count(), 3);
+    EXPECT_EQ(f.DistView1->Dist[0], 30.0f);
+    EXPECT_EQ(f.DistView1->Dist[1], 8.0f);
+    EXPECT_EQ(f.CDlg.Filter, QStringLiteral("Race Map|Race*.Map"));
+    EXPECT_TRUE(f.CDlg.FileName.isEmpty());
+    EXPECT_TRUE(f.startupWarning().isEmpty());
+
+    // The first run of Timer1 writes the level of the file chosen: none yet.
+    EXPECT_TRUE(f.Timer1.isArmed());
+    runTimer();
+    EXPECT_EQ(f.LevelNr->text(), QString());
+}
+
+TEST_F(StartUp, TileBoxesShowOnlyForTheLastEntryAndFollowTheSelection)
+{
+    MainForm &f = makeForm();
+    auto boxes = [&] {
+        QStringList texts;
+        for (const QLineEdit *box : f.Tiles) {
+            EXPECT_EQ(box->isHidden(), f.TSlbl->isHidden());
+            texts << box->text();
+        }
+        return texts;
+    };
+    EXPECT_TRUE(f.TSlbl->isHidden());
+    EXPECT_EQ(boxes(), QStringList({"1", "2", "3", "4"}));
+
+    f.TilesetList->setCurrentIndex(2);
+    EXPECT_TRUE(f.TSlbl->isVisibleTo(f.TSlbl->parentWidget()));
+    EXPECT_EQ(boxes(), QStringList({"5", "9", "9", "9"}));
+
+    for (QLineEdit *box : f.Tiles)
+        box->setText(QStringLiteral("77"));
+    f.TilesetList->setCurrentIndex(1);
+    EXPECT_TRUE(f.TSlbl->isHidden());
+    EXPECT_EQ(boxes(), QStringList({"5", "6", "7", "8"}));
+
+    // The typed numbers are gone: the last entry shows the list's numbers.
+    f.TilesetList->setCurrentIndex(2);
+    EXPECT_FALSE(f.TSlbl->isHidden());
+    EXPECT_EQ(boxes(), QStringList({"5", "9", "9", "9"}));
+}
+
+TEST_F(StartUp, AListOfOneRecordShowsItsNumbersInTheBoxes)
+{
+    MainForm &f = makeForm("Only,-7,0,12,32767\n");
+    EXPECT_EQ(f.TilesetList->count(), 1);
+    EXPECT_TRUE(f.startupWarning().isEmpty());
+    EXPECT_FALSE(f.TSlbl->isHidden());
+    const char *expected[4] = {"-7", "0", "12", "32767"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(f.Tiles[i]->isHidden());
+        EXPECT_EQ(f.Tiles[i]->text(), QLatin1String(expected[i]));
+    }
+}
+
+// --- A tileset list that cannot be read as a whole ---------------------------
+
+struct BadList
+{
+    const char *what;
+    std::optional<QByteArray> content; // nothing: no file at all
+    QStringList names;
+    QStringList boxes;
+};
+
+void PrintTo(const BadList &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class BadTilesetList : public MainFormTest, public ::testing::WithParamInterface<BadList>
+{
+};
+
+TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
+{
+    const BadList &c = GetParam();
+    const QString list = path(QStringLiteral("tilelist.txt"));
+    if (c.content)
+        writeFile(QStringLiteral("tilelist.txt"), *c.content);
+    form = std::make_unique<MainForm>(services, list);
+    MainForm &f = *form;
+
+    EXPECT_TRUE(f.startupWarning().contains(list)) << f.startupWarning().toStdString();
+    QStringList names;
+    for (int i = 0; i < f.TilesetList->count(); ++i)
+        names << f.TilesetList->itemText(i);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(f.TilesetList->currentIndex(), 0);
+    // Entry 0 is the last one here, so its numbers can be typed.
+    EXPECT_FALSE(f.TSlbl->isHidden());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(f.Tiles[i]->isHidden());
+        EXPECT_EQ(f.Tiles[i]->text(), c.boxes[i]);
+    }
+
+    // Nothing is said before the window is on screen, and it is said once.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(services.messages.isEmpty());
+    f.show();
+    QCoreApplication::processEvents();
+    f.hide();
+    f.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].text, f.startupWarning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTilesetList,
+    ::testing::Values(BadList{"missing", std::nullopt, {"Custom"}, {"0", "0", "0", "0"}},
+                      BadList{"empty", QByteArray(), {"Custom"}, {"0", "0", "0", "0"}},
+                      BadList{"no number in the first record", "A,1,x,3,4\n", {"Custom"}, {"0", "0", "0", "0"}},
+                      BadList{"second record cut short", "A,1,2,3,4\nB,5,6", {"A"}, {"1", "2", "3", "4"}}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(StartUp, AReadableListGivesNoMessageWhenShown)
+{
+    MainForm &f = makeForm();
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+} // namespace
+} // namespace mobrex::test
