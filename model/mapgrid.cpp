@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace mobrex {
 
 namespace {
@@ -83,20 +85,27 @@ void MapGrid::Clear()
     m_flags = {};
 }
 
-// Bubbles every empty entry towards the end: 64 full passes, no early stop.
-// The current flag number follows its flag when the empty entry just before
-// it moves past it, so it keeps naming the same flag.
+// Moves the flags to the front in their order and the empty entries behind
+// them, in one pass: the outcome of bubbling every empty entry to the end
+// (64 full passes, swapping whenever the earlier entry is empty) at a
+// fraction of the cost, since this runs on every mouse event. The current
+// number follows its flag as it does under the bubble: a number c in 0..63
+// becomes the count of flags before entry c, so it keeps naming the same
+// flag, or the next one when entry c was empty; any other number stays.
 void MapGrid::sortFlags()
 {
-    for (int pass = 0; pass < FlagCount; ++pass) {
-        for (int j = 0; j < FlagCount - 1; ++j) {
-            if (m_flags[j].isEmpty()) {
-                if (m_flagNr == j + 1)
-                    m_flagNr = static_cast<int16_t>(j);
-                std::swap(m_flags[j], m_flags[j + 1]);
-            }
-        }
+    int filled = 0;
+    int16_t current = m_flagNr;
+    for (int j = 0; j < FlagCount; ++j) {
+        if (j == m_flagNr)
+            current = static_cast<int16_t>(filled);
+        if (!m_flags[j].isEmpty())
+            m_flags[filled++] = m_flags[j];
     }
+    // Every empty entry holds (0, 0): the setters store whole numbers only,
+    // never -0.
+    std::fill(m_flags.begin() + filled, m_flags.end(), Flag{});
+    m_flagNr = current;
 }
 
 bool MapGrid::PaintCell(int x, int y, int32_t value)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 using namespace mobrex;
@@ -216,6 +217,61 @@ TEST(MapGrid, SortMatchesItsStatedOutcomeOnRandomTables)
         EXPECT_EQ(grid.GetNoFlags(), int16_t(flags.size()));
         EXPECT_EQ(grid.GetFlagNr(), before);
         EXPECT_EQ(flagList(grid), flags);
+    }
+}
+
+// The flag compaction as the game's own editor performs it, written out
+// literally: 64 full bubble passes, an entry swapped onward whenever it is
+// empty, the current number moving down when the empty entry before it
+// passes.
+void bubbleReference(std::array<Flag, 64> &flags, int16_t &current)
+{
+    for (int pass = 0; pass < 64; ++pass) {
+        for (int j = 0; j < 63; ++j) {
+            if (flags[j].x == 0.0f && flags[j].y == 0.0f) {
+                if (current == j + 1)
+                    current = static_cast<int16_t>(j);
+                std::swap(flags[j], flags[j + 1]);
+            }
+        }
+    }
+}
+
+TEST(MapGrid, SortMatchesTheBubblePassesOnRandomTables)
+{
+    std::mt19937 rng(98765);
+    for (int round = 0; round < 2000; ++round) {
+        MapGrid grid;
+        std::array<Flag, 64> expected{};
+        // From nearly empty to nearly full; coordinates reach below zero and
+        // past the grid, and a single 0 does not make an entry empty.
+        const unsigned density = 1 + rng() % 8;
+        for (int16_t e = 0; e < 64; ++e) {
+            if (rng() % 8 >= density)
+                continue;
+            const auto x = static_cast<int16_t>(int(rng() % 41) - 20);
+            const auto y = static_cast<int16_t>(int(rng() % 41) - 20);
+            int16_t nr = e;
+            grid.SetFlagX(nr, x);
+            grid.SetFlagY(nr, y);
+            expected[e] = Flag{float(x), float(y)};
+        }
+        // Mostly inside the table, sometimes just past it or far beyond.
+        int16_t current;
+        switch (rng() % 4) {
+        case 0: current = static_cast<int16_t>(64 + rng() % 40); break;
+        case 1: current = static_cast<int16_t>(rng() % 32768); break;
+        default: current = static_cast<int16_t>(rng() % 64); break;
+        }
+        grid.setflagnr(current);
+        bubbleReference(expected, current);
+
+        grid.sortFlags();
+        ASSERT_EQ(grid.GetFlagNr(), current) << "round " << round;
+        for (int j = 0; j < 64; ++j) {
+            ASSERT_EQ(grid.flags()[j].x, expected[j].x) << "round " << round << ", entry " << j;
+            ASSERT_EQ(grid.flags()[j].y, expected[j].y) << "round " << round << ", entry " << j;
+        }
     }
 }
 
