@@ -30,10 +30,20 @@ DrawSurface::DrawSurface(QImage &image)
     Q_ASSERT(image.depth() == 32);
 }
 
-void DrawSurface::plot(int x, int y, QRgb pixel)
+// Each drawing call takes the pixel memory once: scanLine() would check the
+// image for sharing (and detach it) again on every row or pixel.
+DrawSurface::Pixels::Pixels(QImage &image)
+    : bits(image.bits())
+    , stride(image.bytesPerLine())
+    , width(image.width())
+    , height(image.height())
 {
-    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-        reinterpret_cast<QRgb *>(m_image.scanLine(y))[x] = pixel;
+}
+
+void DrawSurface::Pixels::plot(int x, int y, QRgb pixel)
+{
+    if (x >= 0 && y >= 0 && x < width && y < height)
+        line(y)[x] = pixel;
 }
 
 void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colour)
@@ -51,8 +61,9 @@ void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colou
     if (left > right || top > bottom)
         return;
     const QRgb pixel = pixelOf(colour);
+    Pixels pixels(m_image);
     for (int y = top; y <= bottom; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        QRgb *line = pixels.line(y);
         std::fill(line + left, line + right + 1, pixel);
     }
 }
@@ -66,8 +77,9 @@ void DrawSurface::Line(float x1, float y1, float x2, float y2, uint32_t colour)
     const int dy = -std::abs(yEnd - y), sy = y < yEnd ? 1 : -1;
     int err = dx + dy;
     const QRgb pixel = pixelOf(colour);
+    Pixels pixels(m_image);
     for (;;) {
-        plot(x, y, pixel);
+        pixels.plot(x, y, pixel);
         if (x == xEnd && y == yEnd)
             break;
         const int e2 = 2 * err;
@@ -88,17 +100,18 @@ void DrawSurface::Circle(float cx, float cy, float r, uint32_t colour)
     const int x0 = toPixel(cx), y0 = toPixel(cy);
     const int radius = std::abs(toPixel(r));
     const QRgb pixel = pixelOf(colour);
+    Pixels pixels(m_image);
     int x = radius, y = 0;
     int err = 1 - radius;
     while (x >= y) {
-        plot(x0 + x, y0 + y, pixel);
-        plot(x0 + y, y0 + x, pixel);
-        plot(x0 - y, y0 + x, pixel);
-        plot(x0 - x, y0 + y, pixel);
-        plot(x0 - x, y0 - y, pixel);
-        plot(x0 - y, y0 - x, pixel);
-        plot(x0 + y, y0 - x, pixel);
-        plot(x0 + x, y0 - y, pixel);
+        pixels.plot(x0 + x, y0 + y, pixel);
+        pixels.plot(x0 + y, y0 + x, pixel);
+        pixels.plot(x0 - y, y0 + x, pixel);
+        pixels.plot(x0 - x, y0 + y, pixel);
+        pixels.plot(x0 - x, y0 - y, pixel);
+        pixels.plot(x0 - y, y0 - x, pixel);
+        pixels.plot(x0 + y, y0 - x, pixel);
+        pixels.plot(x0 + x, y0 - y, pixel);
         ++y;
         if (err < 0) {
             err += 2 * y + 1;

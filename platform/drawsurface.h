@@ -24,7 +24,18 @@ public:
     void Circle(float cx, float cy, float r, uint32_t colour);
 
 private:
-    void plot(int x, int y, QRgb pixel);
+    // The image's pixel memory, taken once per drawing call.
+    struct Pixels
+    {
+        explicit Pixels(QImage &image);
+        QRgb *line(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
+        void plot(int x, int y, QRgb pixel);
+
+        uchar *bits;
+        qsizetype stride;
+        int width;
+        int height;
+    };
 
     QImage &m_image;
 };
