@@ -220,10 +220,9 @@ TEST(MapGrid, SortMatchesItsStatedOutcomeOnRandomTables)
     }
 }
 
-// The flag compaction as the game's own editor performs it, written out
-// literally: 64 full bubble passes, an entry swapped onward whenever it is
-// empty, the current number moving down when the empty entry before it
-// passes.
+// The flag compaction written out literally as the editor used to run it:
+// 64 full bubble passes, an entry swapped onward whenever it is empty, the
+// current number moving down when the empty entry before it passes.
 void bubbleReference(std::array<Flag, 64> &flags, int16_t &current)
 {
     for (int pass = 0; pass < 64; ++pass) {
