@@ -1,0 +1,94 @@
+// Writes the seed corpus of the fuzz targets: valid race maps made by the
+// writer and tileset lists in the forms the reader knows. Usage:
+//   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*
+#include "mapfile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace mobrex;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// A map of n flags walking the grid row by row, with cells and fields that
+// differ from the defaults, so that every part of the layout holds data.
+MapFile map(int n)
+{
+    MapFile m;
+    m.raceHeight = 6;
+    m.matrixHeightExtra = -3;
+    m.groundType = 2;
+    m.backgroundColor = {10, 200, 255};
+    m.viewDistance = 144;
+    m.carDistance = 12;
+    m.tiles = {1, 2, 10, 11};
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            m.cells[x][y] = int16_t((x + 2 * y) % 3 - 1);
+    m.flagCount = int16_t(n);
+    for (int j = 0; j < n; ++j)
+        m.flags[j] = {int16_t(j % 16), int16_t(j / 16)};
+    m.screenSize = 150;
+    m.angle = 345;
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("mapfile")) || !out.mkpath(QStringLiteral("tileset"))) {
+        std::fprintf(stderr, "cannot make the folders in %s\n", argv[1]);
+        return 1;
+    }
+
+    bool ok = true;
+    for (int n : {1, 2, 64})
+        ok &= writeFile(out.filePath(QStringLiteral("mapfile/flags%1.Map").arg(n)), EncodeMapFile(map(n)));
+    // The extremes of every 16-bit field, and bytes after the last flag.
+    MapFile extreme = map(3);
+    extreme.raceHeight = -32768;
+    extreme.carDistance = 32767;
+    extreme.tiles = {-32768, 32767, -1, 0};
+    extreme.flags[2] = {-32768, 32767};
+    extreme.angle = -32768;
+    ok &= writeFile(out.filePath(QStringLiteral("mapfile/extremes.Map")), EncodeMapFile(extreme));
+    ok &= writeFile(out.filePath(QStringLiteral("mapfile/trailing.Map")), EncodeMapFile(map(2)) + QByteArray(40, '\x55'));
+
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } lists[] = {
+        {"plain.txt", "Grass,1,2,10,11\r\nDesert,3,4,12,13\r\nSnow,5,6,14,15\r\nCustom,0,0,0,0\r\n"},
+        {"quoted.txt", "\"Grass, Stone\",1,2,10,11\r\n\"Desert\" after,3,4,12,13\r\n\"Custom (type the numbers)\",0,0,0,0"},
+        {"multiline.txt", "Grass\r\n1\r\n2\r\n10\r\n11\r\nSnow,\r\n5,6\r\n14,15\n\nIce\r-7\r8\r\r9\r-32768\r\n"},
+        {"blanks.txt", "\xEF\xBB\xBF  Grass ,\t1 , 2,, 11\r\n\r\n\r\nLast,32767,-32768,0,-1\r\n\r\n"},
+        {"encodings.txt", "Gr\xC3\xBCn,1,2,3,4\r\nSchn\xE9\x80,5,6,7,8\r\n"}, // UTF-8, then Windows-1252 bytes
+        {"faulty.txt", "Grass,1,2,3,4\r\n\"Open,1,2,3,4\r\nSand,1,x,3,4\r\nRest,1,2,3,"},
+    };
+    for (const auto &list : lists)
+        ok &= writeFile(out.filePath(QStringLiteral("tileset/") + QLatin1String(list.name)), list.text);
+    QByteArray full;
+    for (int e = 0; e < 65; ++e)
+        full += QByteArray("Set ") + QByteArray::number(e) + ',' + QByteArray::number(e) + ",2,3," + QByteArray::number(-e) + "\r\n";
+    ok &= writeFile(out.filePath(QStringLiteral("tileset/sixty-five.txt")), full);
+    return ok ? 0 : 1;
+}
