@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <ostream>
 
 using namespace mobrex;
 using namespace MapLayout;
@@ -163,6 +164,11 @@ struct CountCase
     const char *errorPart; // for an error
 };
 
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << "count field " << c.stored << " in a file of " << c.fileFlags << " flags";
+}
+
 class FlagCountField : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(FlagCountField, ReadsThatManyFlagsOrFails)
@@ -220,6 +226,11 @@ struct EdgeCase
     bool flagCoordinate;
     std::optional<int16_t> read; // nothing: an error
 };
+
+void PrintTo(const EdgeCase &c, std::ostream *os)
+{
+    *os << (c.flagCoordinate ? "flag coordinate " : "whole number ") << c.stored;
+}
 
 class FloatFieldEdge : public ::testing::TestWithParam<EdgeCase> {};
 

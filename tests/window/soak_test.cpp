@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -142,11 +143,17 @@ public:
     std::string step()
     {
         const int kind = pick(100);
-        if (kind < 70)
-            return gesture();
-        if (kind < 90)
-            return control();
-        return command();
+        std::string broken;
+        if (kind < 60)
+            broken = gesture();
+        else if (kind < 70)
+            broken = track();
+        else if (kind < 90)
+            broken = control();
+        else
+            broken = command();
+        mostFlags = std::max<quint64>(mostFlags, quint64(m_form->MapEdit1->GetNoFlags()));
+        return broken;
     }
 
     std::string log() const
@@ -157,7 +164,7 @@ public:
         return text;
     }
 
-    quint64 mouseEvents = 0, controlChanges = 0, commands = 0, roundTrips = 0;
+    quint64 mouseEvents = 0, controlChanges = 0, commands = 0, roundTrips = 0, mostFlags = 0;
 
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
@@ -267,6 +274,22 @@ private:
         return {};
     }
 
+    // Ctrl + left dragged from cell to cell, as a user lays the track: this
+    // fills the flag table, which random input alone seldom does.
+    std::string track()
+    {
+        int x = pick(16), y = pick(16);
+        auto centre = [&] { return QPointF(20 * x + real(2, 18.999), 20 * y + real(2, 18.999)); };
+        send(QEvent::MouseButtonPress, centre(), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        const int moves = between(4, 40);
+        for (int i = 0; i < moves; ++i) {
+            x = std::clamp(x + between(-1, 1), 0, 15);
+            y = std::clamp(y + between(-1, 1), 0, 15);
+            send(QEvent::MouseMove, centre(), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        }
+        return {};
+    }
+
     std::string control()
     {
         MainForm &f = *m_form;
@@ -315,13 +338,14 @@ private:
         const QString names[] = {QStringLiteral("Race1.Map"), QStringLiteral("Race2.Map"), QStringLiteral("Race12.Map")};
         const QString path = m_folder + QLatin1Char('/') + names[pick(3)];
         const qsizetype messagesBefore = m_fakes.messages.size();
-        const int which = pick(20);
+        // "new" seldom, so that the flag table gets the time to fill up.
+        const int which = pick(80);
         if (which < 2) {
             note("new");
             f.TB_ButtonClick(QStringLiteral("new"));
             if (snapshot(f) != m_fresh)
                 return "a new map differs from the one at start-up:\n" + snapshot(f) + "\nat start-up:\n" + m_fresh;
-        } else if (which < 10) {
+        } else if (which < 40) {
             note("save " + path.toStdString());
             const std::string shown = snapshot(f);
             const int flags = f.MapEdit1->GetNoFlags();
@@ -338,7 +362,7 @@ private:
             }
             if (snapshot(f) != shown)
                 return "saving changed the window";
-        } else if (which < 18) {
+        } else if (which < 72) {
             const bool known = m_saved.count(path) != 0;
             note("open " + path.toStdString() + (known ? "" : " (not saved)"));
             const std::string shown = snapshot(f);
@@ -355,7 +379,7 @@ private:
                 if (snapshot(f) != m_saved[path])
                     return "the map opened as\n" + snapshot(f) + "\nbut was saved as\n" + m_saved[path];
             }
-        } else if (which == 18) {
+        } else if (which < 76) {
             note("Test");
             f.TB_ButtonClick(QStringLiteral("Test"));
         } else {
@@ -405,7 +429,7 @@ TEST(MainFormSoak, RandomInputKeepsTheWindowConsistent)
 
     std::cout << "soak: seed " << seed << ", " << steps << " steps: " << soak.mouseEvents << " mouse events, "
               << soak.controlChanges << " control changes, " << soak.commands << " commands (" << soak.roundTrips
-              << " save/open round trips)" << std::endl;
+              << " save/open round trips), at most " << soak.mostFlags << " flags" << std::endl;
     RecordProperty("mouse_events", int(soak.mouseEvents));
     RecordProperty("round_trips", int(soak.roundTrips));
 }
