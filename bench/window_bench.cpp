@@ -1,0 +1,221 @@
+// The main window end to end: mouse events as Qt delivers them to the grid,
+// with the grid's handling, the Edited handler, the window's labels and the
+// repaint they ask for; and start-up to the first paint.
+
+#include "mainform.h"
+#include "mapedit.h"
+#include "nullservices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace mobrex {
+namespace {
+
+// Counts the paint events one widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until done() holds; false when it does not within
+// limitMs.
+bool processUntil(const std::function<bool()> &done, int limitMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// A game folder with a tileset list of four entries.
+class GameFolder
+{
+public:
+    GameFolder()
+    {
+        QFile file(tilelist());
+        ok = dir.isValid() && file.open(QIODevice::WriteOnly) &&
+             file.write("\"Grass, Stone\",1,2,10,11\nDesert,3,4,12,13\nSnow,5,6,14,15\n"
+                        "\"Custom (type the numbers)\",0,0,0,0\n") > 0;
+    }
+    QString tilelist() const { return dir.filePath(QStringLiteral("tilelist.txt")); }
+
+    QTemporaryDir dir;
+    bool ok = false;
+};
+
+// The window on the (offscreen) screen, painted once, with the redraw that
+// start-up arms already done, so that nothing but the benchmark's own
+// events is left to run.
+struct ShownForm
+{
+    GameFolder folder;
+    NullServices services;
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<PaintCounter> gridPaints;
+
+    // False, with the benchmark marked failed, when the window does not
+    // come up.
+    bool open(benchmark::State &state)
+    {
+        if (!folder.ok) {
+            state.SkipWithError("cannot write the tileset list");
+            return false;
+        }
+        form = std::make_unique<MainForm>(services, folder.tilelist());
+        gridPaints = std::make_unique<PaintCounter>(form->MapEdit1);
+        form->show();
+        if (!processUntil([&] { return gridPaints->paints > 0 && !form->Timer1.isArmed(); })) {
+            state.SkipWithError("the window did not show");
+            return false;
+        }
+        QCoreApplication::processEvents(); // the repaint the timer's redraw asked for
+        return true;
+    }
+};
+
+QPointF cellCentre(int x, int y)
+{
+    return QPointF(MapEdit::CellSize * x + 10, MapEdit::CellSize * y + 10);
+}
+
+QMouseEvent press(QPointF at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return QMouseEvent(QEvent::MouseButtonPress, at, at, button, button, modifiers);
+}
+
+// Sends the events in turn, one per round, each followed by one run of the
+// event loop, so that the repaint an event asks for (if any) is part of the
+// figure, as the user sees it. Reports the grid's paints per event and
+// returns how many events went out.
+int64_t sendInTurn(benchmark::State &state, ShownForm &shown, std::span<QMouseEvent> events)
+{
+    const int before = shown.gridPaints->paints;
+    size_t k = 0;
+    for (auto _ : state) {
+        QApplication::sendEvent(shown.form->MapEdit1, &events[k]);
+        QCoreApplication::processEvents();
+        k = k + 1 == events.size() ? 0 : k + 1;
+    }
+    state.counters["grid_paints_per_event"] =
+        benchmark::Counter(double(shown.gridPaints->paints - before), benchmark::Counter::kAvgIterations);
+    return int64_t(state.iterations());
+}
+
+// Budget: a mouse event that changes nothing <= 20 us (median). A move with
+// no button held over a white cell still raises Edited, whose handler
+// recounts the flags and rewrites the labels with what they already show.
+void BM_MainForm_MoveChangingNothing(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    QMouseEvent paint = press(cellCentre(5, 7), Qt::LeftButton);
+    QApplication::sendEvent(shown.form->MapEdit1, &paint);
+    QCoreApplication::processEvents();
+    const QPointF at = cellCentre(5, 7);
+    QMouseEvent move[1] = {QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier)};
+    sendInTurn(state, shown, move);
+}
+BENCHMARK(BM_MainForm_MoveChangingNothing);
+
+// Budget: a mouse event that repaints the grid <= 200 us (median). Left and
+// right presses take turns on one cell, so that every event paints or clears
+// it and the whole picture is redrawn and put on screen.
+void BM_MainForm_PressPaintingACell(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    QMouseEvent events[2] = {press(cellCentre(5, 7), Qt::LeftButton), press(cellCentre(5, 7), Qt::RightButton)};
+    const bool lastWasLeft = sendInTurn(state, shown, events) % 2 == 1;
+    if (shown.form->MapEdit1->GetTile(5, 7) != (lastWasLeft ? 1 : 0))
+        state.SkipWithError("the cell was not painted");
+}
+BENCHMARK(BM_MainForm_PressPaintingACell);
+
+// Budget: a mouse event that repaints the grid <= 200 us (median). The table
+// is filled with 64 flags first, entry 62 on (3, 4); from then on every
+// Ctrl-press places the current flag 63 anew, taking turns between two other
+// cells, and redraws the grid with all its rings.
+void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    MapEdit &grid = *shown.form->MapEdit1;
+    for (int j = 0; j < 64; ++j) {
+        QMouseEvent place = press(cellCentre(1 + j % 15, j / 15), Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &place);
+        QCoreApplication::processEvents();
+    }
+    int16_t entry = 62;
+    if (grid.GetNoFlags() != 64 || grid.GetFlagX(entry) != 3.0f || grid.GetFlagY(entry) != 4.0f) {
+        state.SkipWithError("the flag table did not fill");
+        return;
+    }
+    QMouseEvent events[2] = {press(cellCentre(7, 9), Qt::LeftButton, Qt::ControlModifier),
+                             press(cellCentre(8, 9), Qt::LeftButton, Qt::ControlModifier)};
+    const bool lastWasFirst = sendInTurn(state, shown, events) % 2 == 1;
+    entry = 63;
+    if (grid.GetFlagNr() != 63 || grid.GetFlagX(entry) != (lastWasFirst ? 7.0f : 8.0f))
+        state.SkipWithError("the flag was not placed");
+}
+BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag);
+
+// Budget: constructing and showing MainForm <= 20 ms (median). From the
+// constructor (which reads the tileset list) to the end of the first paint
+// of the window. Fonts and styles are loaded by the first round only; the
+// median is the start-up of a warm process.
+void BM_MainForm_StartUpToFirstPaint(benchmark::State &state)
+{
+    GameFolder folder;
+    NullServices services;
+    if (!folder.ok) {
+        state.SkipWithError("cannot write the tileset list");
+        return;
+    }
+    for (auto _ : state) {
+        auto form = std::make_unique<MainForm>(services, folder.tilelist());
+        PaintCounter paints(form->MapEdit1);
+        form->show();
+        if (!processUntil([&] { return paints.paints > 0; })) {
+            state.SkipWithError("the window was never painted");
+            break;
+        }
+        state.PauseTiming();
+        form.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (services.messages != 0)
+        state.SkipWithError("start-up had something to say");
+}
+BENCHMARK(BM_MainForm_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace mobrex
