@@ -38,9 +38,11 @@ for target in "${targets[@]}"; do
     esac
     echo "== fuzz_$target for ${seconds}s"
     # The first folder takes what the run finds; the seeds are only read.
+    set +e
     "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$build_dir/seeds/$target" 2>&1 |
-        tee "$build_dir/fuzz_$target.log" | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|property broken|artifact_prefix|Test unit written)' || true
+        tee "$build_dir/fuzz_$target.log" | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|property broken|artifact_prefix|Test unit written)'
     status=${PIPESTATUS[0]}
+    set -e
     if [ "$status" -ne 0 ]; then
         echo "fuzz_$target found a fault (exit $status); see $build_dir/fuzz_$target.log" >&2
         exit "$status"
