@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 
 namespace mobrex {
 
@@ -82,23 +81,13 @@ uint32_t MapEdit::CellColour(int32_t value)
 void MapEdit::Refresh()
 {
     DrawSurface surface(m_picture);
+    surface.FillBox(0, 0, Side, Side, paletteColour(2));
     const MapGrid::Cells &cells = m_grid.cells();
-    // Each row of cells is a band of 20 pixel rows: two rows of background,
-    // 17 rows through the cells (pixels 2..18 of each) and one more row of
-    // background. The 17 rows are all alike: the first is drawn and copied
-    // to the other 16, which is far cheaper than filling the whole picture
-    // and then every cell box over it.
-    uchar *bits = m_picture.bits();
-    const qsizetype stride = m_picture.bytesPerLine();
     for (int y = 0; y < MapGrid::Size; ++y) {
-        const int top = CellSize * y;
-        surface.FillBox(0, float(top), Side, float(top + 2), paletteColour(2));
-        for (int x = 0; x < MapGrid::Size; ++x)
-            surface.FillBox(float(CellSize * x + 2), float(top + 2), float(CellSize * x + 18), float(top + 2),
+        for (int x = 0; x < MapGrid::Size; ++x) {
+            surface.FillBox(float(CellSize * x + 2), float(CellSize * y + 2), float(CellSize * x + 18), float(CellSize * y + 18),
                             CellColour(cells[x][y]));
-        for (int row = top + 3; row <= top + 18; ++row)
-            std::memcpy(bits + row * stride, bits + (top + 2) * stride, size_t(stride));
-        surface.FillBox(0, float(top + 19), Side, float(top + 19), paletteColour(2));
+        }
     }
     RefreshFlags();
     surface.Line(13, 7, 6, 14, paletteColour(4));
