@@ -4,7 +4,7 @@
 
 #include "mainform.h"
 #include "mapedit.h"
-#include "nullservices.h"
+#include "fakeservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,7 +74,7 @@ public:
 struct ShownForm
 {
     GameFolder folder;
-    NullServices services;
+    FakeServices services;
     std::unique_ptr<MainForm> form;
     std::unique_ptr<PaintCounter> gridPaints;
 
@@ -194,7 +194,7 @@ BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag);
 void BM_MainForm_StartUpToFirstPaint(benchmark::State &state)
 {
     GameFolder folder;
-    NullServices services;
+    FakeServices services;
     if (!folder.ok) {
         state.SkipWithError("cannot write the tileset list");
         return;
@@ -212,7 +212,7 @@ void BM_MainForm_StartUpToFirstPaint(benchmark::State &state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    if (services.messages != 0)
+    if (!services.messages.isEmpty())
         state.SkipWithError("start-up had something to say");
 }
 BENCHMARK(BM_MainForm_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
