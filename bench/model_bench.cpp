@@ -1,6 +1,7 @@
 // The grid model and the race map file, without any window.
 
 #include "mapfile.h"
+#include "samplemap.h"
 #include "mapgrid.h"
 
 #include <QDir>
@@ -62,29 +63,11 @@ void BM_GetNoFlags_Full(benchmark::State &state)
 }
 BENCHMARK(BM_GetNoFlags_Full);
 
-MapFile mapWith64Flags()
-{
-    MapFile map;
-    map.raceHeight = 3;
-    map.matrixHeightExtra = 2;
-    map.groundType = 1;
-    map.backgroundColor = {10, 20, 30};
-    map.tiles = {1, 2, 10, 11};
-    for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 16; ++y)
-            map.cells[x][y] = static_cast<int16_t>((x + y) % 3 - 1);
-    map.flagCount = 64;
-    for (int j = 0; j < 64; ++j)
-        map.flags[j] = {static_cast<int16_t>(1 + j % 15), static_cast<int16_t>(j / 15)};
-    map.angle = 90;
-    return map;
-}
-
 // The program's own share of opening and saving: the bytes of a 64-flag map
 // read into a MapFile and written from one, without any file.
 void BM_ReadMapFile_64FlagsFromBytes(benchmark::State &state)
 {
-    const QByteArray bytes = EncodeMapFile(mapWith64Flags());
+    const QByteArray bytes = EncodeMapFile(SampleMap(64));
     const QString name = QStringLiteral("Race7.Map");
     for (auto _ : state) {
         const MapFileResult read = ReadMapFile(bytes, name);
@@ -99,7 +82,7 @@ BENCHMARK(BM_ReadMapFile_64FlagsFromBytes);
 
 void BM_EncodeMapFile_64Flags(benchmark::State &state)
 {
-    const MapFile map = mapWith64Flags();
+    const MapFile map = SampleMap(64);
     for (auto _ : state) {
         const QByteArray bytes = EncodeMapFile(map);
         benchmark::DoNotOptimize(bytes.constData());
@@ -112,7 +95,7 @@ void BM_LoadMapFile_64Flags(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Race7.Map"));
-    const MapFile map = mapWith64Flags();
+    const MapFile map = SampleMap(64);
     if (!dir.isValid() || !SaveMapFile(path, map).isEmpty()) {
         state.SkipWithError("cannot write the map to read");
         return;
@@ -137,7 +120,7 @@ void BM_SaveMapFile_64Flags(benchmark::State &state, const QString &folder)
 {
     QTemporaryDir dir(folder + QStringLiteral("/mobrex_bench-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("Race7.Map"));
-    const MapFile map = mapWith64Flags();
+    const MapFile map = SampleMap(64);
     if (!dir.isValid()) {
         state.SkipWithError("cannot make a folder to save in");
         return;

@@ -2,6 +2,7 @@
 // writer and tileset lists in the forms the reader knows. Usage:
 //   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*
 #include "mapfile.h"
+#include "samplemap.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,29 +23,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-// A map of n flags walking the grid row by row, with cells and fields that
-// differ from the defaults, so that every part of the layout holds data.
-MapFile map(int n)
-{
-    MapFile m;
-    m.raceHeight = 6;
-    m.matrixHeightExtra = -3;
-    m.groundType = 2;
-    m.backgroundColor = {10, 200, 255};
-    m.viewDistance = 144;
-    m.carDistance = 12;
-    m.tiles = {1, 2, 10, 11};
-    for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 16; ++y)
-            m.cells[x][y] = int16_t((x + 2 * y) % 3 - 1);
-    m.flagCount = int16_t(n);
-    for (int j = 0; j < n; ++j)
-        m.flags[j] = {int16_t(j % 16), int16_t(j / 16)};
-    m.screenSize = 150;
-    m.angle = 345;
-    return m;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,16 +39,16 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (int n : {1, 2, 64})
-        ok &= writeFile(out.filePath(QStringLiteral("mapfile/flags%1.Map").arg(n)), EncodeMapFile(map(n)));
+        ok &= writeFile(out.filePath(QStringLiteral("mapfile/flags%1.Map").arg(n)), EncodeMapFile(SampleMap(n)));
     // The extremes of every 16-bit field, and bytes after the last flag.
-    MapFile extreme = map(3);
+    MapFile extreme = SampleMap(3);
     extreme.raceHeight = -32768;
     extreme.carDistance = 32767;
     extreme.tiles = {-32768, 32767, -1, 0};
     extreme.flags[2] = {-32768, 32767};
     extreme.angle = -32768;
     ok &= writeFile(out.filePath(QStringLiteral("mapfile/extremes.Map")), EncodeMapFile(extreme));
-    ok &= writeFile(out.filePath(QStringLiteral("mapfile/trailing.Map")), EncodeMapFile(map(2)) + QByteArray(40, '\x55'));
+    ok &= writeFile(out.filePath(QStringLiteral("mapfile/trailing.Map")), EncodeMapFile(SampleMap(2)) + QByteArray(40, '\x55'));
 
     const struct
     {

@@ -4,6 +4,7 @@
 // shorter list) and never read past what they were given; the sanitizer
 // build runs these on buffers of the exact size to catch that.
 #include "mapfile.h"
+#include "samplemap.h"
 #include "tileset.h"
 
 #include <QDir>
@@ -49,29 +50,6 @@ MapFileResult readExact(QByteArrayView bytes)
     return ReadMapFile(exact.bytes(), QStringLiteral("Race64.Map"));
 }
 
-// A map that uses the whole layout: 64 flags on distinct cells, every cell
-// and field away from 0.
-MapFile fullMap()
-{
-    MapFile m;
-    m.raceHeight = 7;
-    m.matrixHeightExtra = 3;
-    m.groundType = 1;
-    m.backgroundColor = {1, 128, 255};
-    m.viewDistance = 60;
-    m.carDistance = 9;
-    m.tiles = {1, 2, 10, 11};
-    for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 16; ++y)
-            m.cells[x][y] = int16_t((x + y) % 2 == 0 ? 1 : -1);
-    m.flagCount = 64;
-    for (int j = 0; j < 64; ++j)
-        m.flags[j] = {int16_t(j % 15 + 1), int16_t(j / 15 * 3)};
-    m.screenSize = 180;
-    m.angle = 270;
-    return m;
-}
-
 void putFloat(QByteArray &bytes, int offset, float v)
 {
     quint32 bits;
@@ -109,7 +87,7 @@ QList<FloatField> floatFields()
 
 TEST(MapCorruption, EveryCutOfAFullMapIsAnErrorThatSaysWhereItEnds)
 {
-    const QByteArray full = EncodeMapFile(fullMap());
+    const QByteArray full = EncodeMapFile(SampleMap(64));
     ASSERT_EQ(full.size(), fileSize(64));
     for (int length = 0; length < full.size(); ++length) {
         const MapFileResult r = readExact(QByteArrayView(full).first(length));
@@ -121,7 +99,7 @@ TEST(MapCorruption, EveryCutOfAFullMapIsAnErrorThatSaysWhereItEnds)
     }
     const MapFileResult whole = readExact(full);
     ASSERT_TRUE(whole) << whole.errorString.toStdString();
-    EXPECT_EQ(*whole.map, fullMap());
+    EXPECT_EQ(*whole.map, SampleMap(64));
 }
 
 TEST(TilesetCorruption, EveryCutKeepsTheRecordsBeforeTheCut)
@@ -174,7 +152,7 @@ class FlagCountField : public ::testing::TestWithParam<CountCase> {};
 TEST_P(FlagCountField, ReadsThatManyFlagsOrFails)
 {
     const CountCase &c = GetParam();
-    QByteArray bytes = EncodeMapFile(fullMap()).first(fileSize(c.fileFlags));
+    QByteArray bytes = EncodeMapFile(SampleMap(64)).first(fileSize(c.fileFlags));
     qToLittleEndian<qint16>(c.stored, reinterpret_cast<uchar *>(bytes.data()) + FurtherFlags);
     const MapFileResult r = readExact(bytes);
     if (c.flagsRead == 0) {
@@ -185,7 +163,7 @@ TEST_P(FlagCountField, ReadsThatManyFlagsOrFails)
     ASSERT_TRUE(r) << r.errorString.toStdString();
     EXPECT_EQ(r.map->flagCount, c.flagsRead);
     for (int j = 0; j < MaxFlags; ++j)
-        EXPECT_EQ(r.map->flags[j], j < c.flagsRead ? fullMap().flags[j] : MapFile::FlagCell{}) << "flag " << j;
+        EXPECT_EQ(r.map->flags[j], j < c.flagsRead ? SampleMap(64).flags[j] : MapFile::FlagCell{}) << "flag " << j;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlagCountField,
@@ -202,7 +180,7 @@ class NoNumberInAFloatField : public ::testing::TestWithParam<float> {};
 
 TEST_P(NoNumberInAFloatField, IsAnErrorNamingTheFieldAndItsByte)
 {
-    const QByteArray good = EncodeMapFile(fullMap());
+    const QByteArray good = EncodeMapFile(SampleMap(64));
     for (const FloatField &field : floatFields()) {
         QByteArray bytes = good;
         putFloat(bytes, field.offset, GetParam());
@@ -237,7 +215,7 @@ class FloatFieldEdge : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(FloatFieldEdge, HoldsTheSixteenBitRangeAfterRounding)
 {
     const EdgeCase &c = GetParam();
-    const QByteArray good = EncodeMapFile(fullMap());
+    const QByteArray good = EncodeMapFile(SampleMap(64));
     for (const FloatField &field : floatFields()) {
         if (field.flagCoordinate != c.flagCoordinate)
             continue;
@@ -248,7 +226,7 @@ TEST_P(FloatFieldEdge, HoldsTheSixteenBitRangeAfterRounding)
         if (!r)
             continue;
         // Only that field changed, and it reads as expected.
-        MapFile expected = fullMap();
+        MapFile expected = SampleMap(64);
         switch (field.offset) {
         case RaceHeight: expected.raceHeight = *c.read; break;
         case CarDistance: expected.carDistance = *c.read; break;
@@ -276,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloatFieldEdge,
 
 TEST(MapCorruption, TheFirstBadFloatInFileOrderIsNamed)
 {
-    QByteArray bytes = EncodeMapFile(fullMap());
+    QByteArray bytes = EncodeMapFile(SampleMap(64));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     putFloat(bytes, flagOffset(63) + FloatSize, nan);
     putFloat(bytes, flagOffset(5), nan);
@@ -294,7 +272,7 @@ TEST(MapCorruption, TheFirstBadFloatInFileOrderIsNamed)
 // fails naming that field's byte. Nothing else moves.
 TEST(MapCorruption, EveryDamagedByteStaysInItsField)
 {
-    const QByteArray good = EncodeMapFile(fullMap());
+    const QByteArray good = EncodeMapFile(SampleMap(64));
     for (int offset = 0; offset < good.size(); ++offset) {
         if (offset == FurtherFlags || offset == FurtherFlags + 1)
             continue; // the count decides how much is read: tested above
@@ -374,7 +352,7 @@ TEST_F(CorruptionOnDisk, AFolderIsNoMapAndNoTilesetListThroughAnyEntry)
 
 TEST_F(CorruptionOnDisk, FailedSavesLeaveEveryFileAndFolderAsItWas)
 {
-    const MapFile map = fullMap();
+    const MapFile map = SampleMap(64);
 
     // Over a folder: the folder and what it holds stay, and no stray file
     // is left beside it.
