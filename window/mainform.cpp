@@ -65,15 +65,12 @@ QString wholeNumber(float v)
     return QString::number(qint64(v));
 }
 
-// Half of the bar's value, with the locale's decimal separator.
+// Half of the bar's value (0 or more), with the locale's decimal separator.
 QString halfValue(int v)
 {
     QString text = QString::number(v / 2);
-    if (v % 2 != 0) {
-        if (v < 0 && v / 2 == 0)
-            text.prepend(QLatin1Char('-'));
+    if (v % 2 != 0)
         text += QLocale().decimalPoint() + QLatin1Char('5');
-    }
     return text;
 }
 
