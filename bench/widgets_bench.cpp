@@ -12,7 +12,8 @@ namespace {
 // 64 flags set, so that every ring is drawn.
 void BM_MapEdit_Refresh(benchmark::State &state)
 {
-    MapEdit edit;
+    MapDocument document;
+    MapEdit edit(document);
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 16; ++y)
             edit.SetTile(x, y, static_cast<int16_t>((x * 16 + y) % 7 - 1)); // -1..5, 5 has no palette entry

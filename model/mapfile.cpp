@@ -278,33 +278,4 @@ std::optional<qint64> LevelFromFileName(const QString &fileName)
     return static_cast<qint64>(value);
 }
 
-QList<MapValueIssue> ValuesOutOfRange(const MapFile &map)
-{
-    QList<MapValueIssue> issues;
-    auto check = [&](const QString &field, int value, int minimum, int maximum) {
-        if (value < minimum || value > maximum)
-            issues.append({field, value, minimum, maximum});
-    };
-    check(QStringLiteral("race height"), map.raceHeight, 0, 1000);
-    const int raceHeight = qBound(0, int(map.raceHeight), 1000);
-    check(QStringLiteral("max matrix height"), map.matrixHeightExtra, 1 - raceHeight, 1000);
-    check(QStringLiteral("ground type"), map.groundType, 0, 3);
-    check(QStringLiteral("background red"), map.backgroundColor[0], 0, 255);
-    check(QStringLiteral("background green"), map.backgroundColor[1], 0, 255);
-    check(QStringLiteral("background blue"), map.backgroundColor[2], 0, 255);
-    check(QStringLiteral("view distance"), map.viewDistance, 10, 144);
-    check(QStringLiteral("car distance"), map.carDistance, 1, 50);
-    for (int x = 15; x >= 0; --x) {
-        for (int y = 0; y < 16; ++y)
-            check(QStringLiteral("cell (%1, %2)").arg(x).arg(y), map.cells[x][y], -1, 4);
-    }
-    for (int j = 0; j < map.flagCount && j < 64; ++j) {
-        check(QStringLiteral("x of flag %1").arg(j), map.flags[j].x, 0, 15);
-        check(QStringLiteral("y of flag %1").arg(j), map.flags[j].y, 0, 15);
-    }
-    check(QStringLiteral("screen size"), map.screenSize, 100, 200);
-    check(QStringLiteral("angle"), map.angle, 0, 359);
-    return issues;
-}
-
 } // namespace mobrex

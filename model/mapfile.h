@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maplimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,18 +26,18 @@ struct MapFile
         bool operator==(const FlagCell &) const = default;
     };
 
-    int16_t raceHeight = 1;
-    int16_t matrixHeightExtra = 0;
-    int16_t groundType = 0;
+    int16_t raceHeight = MapDefaults::RaceHeight;
+    int16_t matrixHeightExtra = MapDefaults::MatrixHeightExtra;
+    int16_t groundType = MapDefaults::GroundType;
     std::array<int16_t, 3> backgroundColor{}; // red, green, blue
-    int16_t viewDistance = 30;
-    int16_t carDistance = 8;
+    int16_t viewDistance = MapDefaults::ViewDistance;
+    int16_t carDistance = MapDefaults::CarDistance;
     std::array<int16_t, 4> tiles{};
     std::array<std::array<int16_t, 16>, 16> cells{}; // [x][y]
     int16_t flagCount = 0;                            // 1..64 in a file read
     std::array<FlagCell, 64> flags{};                 // the first flagCount count
-    int16_t screenSize = 200;
-    int16_t angle = 0;
+    int16_t screenSize = MapDefaults::ScreenSize;
+    int16_t angle = MapDefaults::Angle;
 
     bool operator==(const MapFile &) const = default;
 };
@@ -105,18 +107,5 @@ QString SaveMapFile(const QString &fileName, const MapFile &map);
 
 // The level number in a map's file name (Race12.Map holds level 12), or none.
 std::optional<qint64> LevelFromFileName(const QString &fileName);
-
-// One value of a map that the window's controls cannot hold as it is.
-struct MapValueIssue
-{
-    QString field;   // as the user knows it, e.g. "ground type"
-    int value = 0;   // as stored in the file
-    int minimum = 0; // what the control accepts
-    int maximum = 0;
-};
-
-// The fields of map that lie outside what the window's controls accept,
-// in file order. Cells are not listed: the grid keeps any value.
-QList<MapValueIssue> ValuesOutOfRange(const MapFile &map);
 
 } // namespace mobrex

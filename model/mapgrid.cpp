@@ -142,4 +142,24 @@ void MapGrid::LimitFlagNr()
         m_flagNr = MaxFlagNr;
 }
 
+bool MapGrid::savesSameAs(const MapGrid &other) const
+{
+    if (m_cells != other.m_cells)
+        return false;
+    int i = 0;
+    int j = 0;
+    for (;;) {
+        while (i < FlagCount && m_flags[i].isEmpty())
+            ++i;
+        while (j < FlagCount && other.m_flags[j].isEmpty())
+            ++j;
+        if (i == FlagCount || j == FlagCount)
+            return i == FlagCount && j == FlagCount;
+        if (!(m_flags[i] == other.m_flags[j]))
+            return false;
+        ++i;
+        ++j;
+    }
+}
+
 } // namespace mobrex

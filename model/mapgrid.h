@@ -13,6 +13,7 @@ struct Flag
     float y = 0.0f;
 
     bool isEmpty() const { return x == 0.0f && y == 0.0f; }
+    bool operator==(const Flag &) const = default;
 };
 
 // Everything the editor knows of a race map's grid: 16 x 16 cells, the
@@ -52,6 +53,12 @@ public:
     // Read-only views for drawing and saving.
     const Cells &cells() const { return m_cells; }
     const Flags &flags() const { return m_flags; }
+
+    // The same cells and the same flags in the same order, empty entries
+    // left out: what a save of either grid would write.
+    bool savesSameAs(const MapGrid &other) const;
+
+    bool operator==(const MapGrid &) const = default;
 
 private:
     Cells m_cells{};

@@ -39,9 +39,10 @@ std::optional<QColor> QtServices::getColor(QWidget *parent)
     return colour;
 }
 
-void QtServices::message(QWidget *parent, const QString &text, const QString &title)
+void QtServices::message(QWidget *parent, const QString &text, const QString &title, const QString &details)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
 }
 

@@ -24,8 +24,9 @@ public:
     virtual std::optional<QString> getSaveFileName(QWidget *parent, const QString &filter, const QString &current) = 0;
     // A colour picked by the user, or nothing when the dialog is cancelled.
     virtual std::optional<QColor> getColor(QWidget *parent) = 0;
-    // A modal message with one OK button.
-    virtual void message(QWidget *parent, const QString &text, const QString &title) = 0;
+    // A modal message with one OK button; details, when given, is a longer
+    // text the user can unfold in a scrollable box.
+    virtual void message(QWidget *parent, const QString &text, const QString &title, const QString &details = QString()) = 0;
     // Starts program (a bare name) with arguments, without waiting for it.
     // Returns an empty text on success, else why it could not be started.
     virtual QString startProgram(const QString &program, const QStringList &arguments) = 0;

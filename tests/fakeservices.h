@@ -18,6 +18,7 @@ public:
     {
         QString text;
         QString title;
+        QString details;
     };
     struct Start
     {
@@ -53,7 +54,10 @@ public:
         colourReplies.pop_front();
         return reply;
     }
-    void message(QWidget *, const QString &text, const QString &title) override { messages.append({text, title}); }
+    void message(QWidget *, const QString &text, const QString &title, const QString &details = QString()) override
+    {
+        messages.append({text, title, details});
+    }
     QString startProgram(const QString &program, const QStringList &arguments) override
     {
         starts.append({program, arguments});

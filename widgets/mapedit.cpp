@@ -1,29 +1,16 @@
 #include "mapedit.h"
 
-#include "colour.h"
-#include "drawsurface.h"
 #include "numbers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mobrex {
 
 namespace {
-
-// The six colours of the grid, for cell values -1 to 4. The background
-// (index 2) shows as the lines between the cells; index 3 rings the flags,
-// index 4 rings the current flag and draws the cross.
-constexpr std::array<uint32_t, 6> Palette = {
-    RGB(127, 127, 127), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 0, 255),
-};
-
-constexpr uint32_t paletteColour(int index)
-{
-    return Palette[index + 1];
-}
 
 int buttonCode(Qt::MouseButtons buttons)
 {
@@ -61,11 +48,14 @@ int32_t toPixel(float v)
     return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
 }
 
+constexpr int CrossCell = 0; // cell (0, 0) as x * 16 + y
+
 } // namespace
 
-MapEdit::MapEdit(QWidget *parent)
+MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     : QWidget(parent)
-    , m_picture(Side, Side, QImage::Format_RGB32)
+    , m_document(document)
+    , m_picture(GridPicture::makeImage())
 {
     setFixedSize(Side, Side);
     setMouseTracking(true); // moves with no button held are handled too
@@ -73,56 +63,29 @@ MapEdit::MapEdit(QWidget *parent)
     Refresh();
 }
 
-uint32_t MapEdit::CellColour(int32_t value)
-{
-    return value >= -1 && value <= 4 ? paletteColour(value) : FallbackColour;
-}
-
 void MapEdit::Refresh()
 {
-    DrawSurface surface(m_picture);
-    surface.FillBox(0, 0, Side, Side, paletteColour(2));
-    const MapGrid::Cells &cells = m_grid.cells();
-    for (int y = 0; y < MapGrid::Size; ++y) {
-        for (int x = 0; x < MapGrid::Size; ++x) {
-            surface.FillBox(float(CellSize * x + 2), float(CellSize * y + 2), float(CellSize * x + 18), float(CellSize * y + 18),
-                            CellColour(cells[x][y]));
-        }
-    }
-    RefreshFlags();
-    surface.Line(13, 7, 6, 14, paletteColour(4));
-    surface.Line(7, 7, 14, 14, paletteColour(4));
+    GridPicture::drawAll(m_picture, grid());
     update();
 }
 
 void MapEdit::RefreshFlags()
 {
-    DrawSurface surface(m_picture);
-    const MapGrid::Flags &flags = m_grid.flags();
-    for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        const Flag &f = flags[j];
-        // Greater than 0, not different from 0: a flag at negative
-        // coordinates is not drawn either.
-        if (!(f.x > 0 || f.y > 0))
-            continue;
-        const uint32_t colour = j == m_grid.GetFlagNr() ? paletteColour(4) : paletteColour(3);
-        const float cx = 10 + 20 * f.x;
-        const float cy = 10 + 20 * f.y;
-        surface.Circle(cx, cy, 7, colour);
-        surface.Circle(cx, cy, 6, colour);
-    }
+    GridPicture::drawFlags(m_picture, grid());
     update();
 }
 
 void MapEdit::Clear()
 {
-    m_grid.Clear();
+    editGrid().Clear();
     Refresh();
     emit Edited();
 }
 
-void MapEdit::MouseAction(int button, int shift, float px, float py)
+void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
 {
+    if (press)
+        m_lastCell.reset();
     const int32_t x = toPixel(px);
     const int32_t y = toPixel(py);
     // The remainder keeps the sign of the position, so anything left of or
@@ -135,21 +98,26 @@ void MapEdit::MouseAction(int button, int shift, float px, float py)
         // A held button dragged past the right or lower edge: no event.
         if (col > 15 || row > 15)
             return;
-        const int32_t before = m_grid.GetTile(col, row);
+        const int cell = col * MapGrid::Size + row;
+        const int32_t before = grid().GetTile(col, row);
         if (button == 1) {
             if (shift == 0) {
-                m_grid.PaintCell(col, row, 1);
+                editGrid().PaintCell(col, row, 1);
             } else if (shift == 1) {
-                m_grid.PaintCell(col, row, -1);
+                editGrid().PaintCell(col, row, -1);
             } else if (shift == 2) {
-                if (m_grid.PlaceFlag(col, row))
+                // On the cross, moves inside the cell delete nothing more:
+                // one deletion per press or per entry into the cell.
+                const bool again = cell == CrossCell && m_lastCell == CrossCell;
+                if (!again && editGrid().PlaceFlag(col, row))
                     Refresh();
             }
-            m_grid.LimitFlagNr();
+            editGrid().LimitFlagNr();
+            m_lastCell = cell;
         } else if (button == 2) {
-            m_grid.PaintCell(col, row, 0);
+            editGrid().PaintCell(col, row, 0);
         }
-        if (m_grid.GetTile(col, row) != before)
+        if (grid().GetTile(col, row) != before)
             Refresh();
     }
     emit Edited();
@@ -172,6 +140,9 @@ void MapEdit::resizeEvent(QResizeEvent *)
 
 void MapEdit::mousePressEvent(QMouseEvent *event)
 {
+    // A second button pressed during a stroke belongs to the same stroke.
+    if (event->buttons() == event->button())
+        m_document.beginStroke();
     mouseEvent(event, true);
 }
 
@@ -180,11 +151,19 @@ void MapEdit::mouseMoveEvent(QMouseEvent *event)
     mouseEvent(event, false);
 }
 
+void MapEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        m_lastCell.reset();
+        m_document.endStroke();
+    }
+}
+
 void MapEdit::mouseEvent(QMouseEvent *event, bool press)
 {
     const int button = buttonCode(press ? Qt::MouseButtons(event->button()) : event->buttons());
     const QPointF pos = event->position();
-    MouseAction(button, shiftMask(event->modifiers()), float(pos.x()), float(pos.y()));
+    MouseAction(button, shiftMask(event->modifiers()), float(pos.x()), float(pos.y()), press);
 }
 
 } // namespace mobrex

@@ -1,21 +1,24 @@
 #include "mainform.h"
 
+#include "clicklabel.h"
 #include "colorselect.h"
 #include "distview.h"
 #include "mapedit.h"
 #include "services.h"
+#include "toolbaricons.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -74,21 +77,6 @@ QString halfValue(int v)
     return text;
 }
 
-// The window's own icon: a piece of grid with a flag ring.
-QIcon makeWindowIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::red);
-    QPainter p(&pixmap);
-    p.fillRect(2, 2, 13, 13, Qt::white);
-    p.fillRect(17, 2, 13, 13, Qt::black);
-    p.fillRect(2, 17, 13, 13, Qt::black);
-    p.fillRect(17, 17, 13, 13, Qt::gray);
-    p.setPen(QPen(QColor(255, 0, 255), 2));
-    p.drawEllipse(QPoint(23, 23), 5, 5);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent)
@@ -98,8 +86,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     , CDlg(services)
     , m_services(services)
 {
-    setWindowTitle(QStringLiteral("Mobrex"));
-    setWindowIcon(makeWindowIcon());
+    setWindowIcon(WindowIcon());
     setFixedSize(ClientWidth, ClientHeight);
     // Small enough that every caption fits its label, the two lines of the
     // flag deletion hint included.
@@ -110,39 +97,63 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     buildToolbar();
     buildLayout();
     connectHandlers();
+    watchGestures();
     startUp(tilelistPath);
+    updateTitle();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // The widgets refer to the document, which as a member goes before the
+    // window's children would.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 void MainForm::buildToolbar()
 {
-    ImageList1.insert(QStringLiteral("new"), style()->standardIcon(QStyle::SP_FileIcon));
-    ImageList1.insert(QStringLiteral("open"), style()->standardIcon(QStyle::SP_DialogOpenButton));
-    ImageList1.insert(QStringLiteral("save"), style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ImageList1.insert(QStringLiteral("Test"), style()->standardIcon(QStyle::SP_MediaPlay));
-
     TB = new QToolBar(this);
     TB->setGeometry(0, 0, ClientWidth, 35);
     TB->setMovable(false);
     TB->setIconSize(QSize(24, 24));
+    // The four commands keep their places; undo and redo follow them.
     const struct
     {
         const char *key;
         const char *tip;
+        QKeySequence shortcut;
     } buttons[] = {
-        {"new", "New map"},
-        {"open", "Open a race map"},
-        {"save", "Save the race map"},
-        {"Test", "Start the game on this level"},
+        {"new", "New map", QKeySequence::New},
+        {"open", "Open a race map", QKeySequence::Open},
+        {"save", "Save the race map", QKeySequence::Save},
+        {"Test", "Start the game on this level", QKeySequence(Qt::Key_F5)},
+        {"undo", "Undo", QKeySequence::Undo},
+        {"redo", "Redo", QKeySequence::Redo},
     };
     for (const auto &b : buttons) {
         const QString key = QLatin1String(b.key);
+        ImageList1.insert(key, ToolbarIcon(key));
         QAction *action = TB->addAction(ImageList1.value(key), key);
         action->setData(key);
-        action->setToolTip(QLatin1String(b.tip));
+        action->setShortcut(b.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QString tip = QStringLiteral("%1 (%2)").arg(QLatin1String(b.tip), b.shortcut.toString(QKeySequence::NativeText));
+        if (key == QLatin1String("Test"))
+            tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
+        action->setToolTip(tip);
+        if (key == QLatin1String("undo")) {
+            action->setEnabled(m_document.undoStack()->canUndo());
+            connect(m_document.undoStack(), &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
+        } else if (key == QLatin1String("redo")) {
+            action->setEnabled(m_document.undoStack()->canRedo());
+            connect(m_document.undoStack(), &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+        }
     }
     connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) { TB_ButtonClick(action->data().toString()); });
+
+    auto *quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 }
 
 void MainForm::buildLayout()
@@ -150,7 +161,7 @@ void MainForm::buildLayout()
     for (QGroupBox *&f : Frame)
         f = nullptr;
 
-    MapEdit1 = new MapEdit(this);
+    MapEdit1 = new MapEdit(m_document, this);
     MapEdit1->move(8, 48);
 
     Frame[4] = makeFrame(this, QStringLiteral("Background Color:"), {8, 368, 321, 73});
@@ -227,13 +238,88 @@ void MainForm::connectHandlers()
     connect(AngleSB, &QScrollBar::valueChanged, this, &MainForm::AngleSB_Change);
     connect(DistViewSB[0], &QScrollBar::valueChanged, this, [this] { DistViewSB_Change(0); });
     connect(DistViewSB[1], &QScrollBar::valueChanged, this, [this] { DistViewSB_Change(1); });
-    connect(MatrixHeightSB[0], &QScrollBar::valueChanged, this, &MainForm::MatrixHeightSB_Change);
-    connect(MatrixHeightSB[1], &QScrollBar::valueChanged, this, &MainForm::MatrixHeightSB_Change);
+    connect(MatrixHeightSB[0], &QScrollBar::valueChanged, this, [this] { MatrixHeightSB_Change(0); });
+    connect(MatrixHeightSB[1], &QScrollBar::valueChanged, this, [this] { MatrixHeightSB_Change(1); });
     connect(CurFlagSB, &QScrollBar::valueChanged, this, &MainForm::CurFlagSB_Change);
     connect(TilesetList, &QComboBox::currentIndexChanged, this, &MainForm::TilesetList_Click);
+    connect(GroundType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing && index >= 0)
+            m_document.setGroundType(index);
+    });
+    for (int k = 0; k < 4; ++k) {
+        connect(Tiles[k], &QLineEdit::textChanged, this, [this, k](const QString &text) {
+            if (!m_showing)
+                m_document.setTileText(k, text);
+        });
+    }
     connect(MapEdit1, &MapEdit::Edited, this, &MainForm::MapEdit1_Edited);
-    connect(ColorSelect1, &ColorSelect::Change, &Timer1, &OneShotTimer::Arm);
+    connect(ColorSelect1, &ColorSelect::Change, this, &MainForm::ColorSelect1_Change);
     connect(&Timer1, &OneShotTimer::timeout, this, &MainForm::Timer1_Timer);
+
+    connect(&m_document, &MapDocument::valuesChanged, this, &MainForm::showDocument);
+    connect(&m_document, &MapDocument::fileNameChanged, this, &MainForm::updateTitle);
+    connect(&m_document, &MapDocument::modifiedChanged, this, &MainForm::updateTitle);
+}
+
+// Continuous changes of one control merge into one undo step: everything
+// from a press of the mouse button to the next one, a held key, or one stay
+// of the focus in a tile box.
+void MainForm::watchGestures()
+{
+    QList<QWidget *> watched = {ColorSelect1->ColorPct, GroundType, TilesetList};
+    for (QScrollBar *bar : findChildren<QScrollBar *>())
+        watched << bar;
+    for (ClickLabel *label : ColorSelect1->lbl)
+        watched << label;
+    for (QLineEdit *box : Tiles)
+        watched << box;
+    for (QWidget *w : watched)
+        w->installEventFilter(this);
+}
+
+void MainForm::newGesture()
+{
+    m_document.setGesture(++m_lastGesture);
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool isBox = qobject_cast<QLineEdit *>(watched) != nullptr;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (isBox)
+            newGesture();
+        break;
+    case QEvent::FocusOut:
+        if (isBox)
+            m_document.setGesture(0);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (!isBox)
+            newGesture();
+        break;
+    case QEvent::KeyPress:
+        if (!isBox && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            newGesture();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+        if (!isBox && !(event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->isAutoRepeat())) {
+            // The change a click makes comes with its release: the gesture
+            // ends once the release has been handled.
+            const int gesture = m_lastGesture;
+            QTimer::singleShot(0, this, [this, gesture] {
+                if (m_document.gesture() == gesture)
+                    m_document.setGesture(0);
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::startUp(const QString &tilelistPath)
@@ -248,6 +334,7 @@ void MainForm::startUp(const QString &tilelistPath)
         Tilesets.names = QStringList{QStringLiteral("Custom")};
         Tilesets.table = {};
     }
+    m_document.setTilesets(Tilesets);
     {
         const QSignalBlocker blocker(TilesetList);
         TilesetList->addItems(Tilesets.names);
@@ -260,36 +347,106 @@ void MainForm::startUp(const QString &tilelistPath)
     which = 1;
     DistView1->setdist(which, 8);
     CDlg.Filter = QStringLiteral("Race Map|Race*.Map");
+    // The document starts as a new map; these show it.
+    m_showing = true;
     GroundType->setCurrentIndex(0);
     TilesetList->setCurrentIndex(0);
+    m_showing = false;
+    m_document.newMap();
+    m_document.undoStack()->clear();
+}
+
+void MainForm::showDocument()
+{
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    const MapState &s = m_document.state();
+    MatrixHeightSB[0]->setValue(s.raceHeight);
+    MatrixHeightSB[1]->setValue(s.matrixHeightExtra);
+    GroundType->setCurrentIndex(s.groundType);
+    for (int16_t c = 0; c < 3; ++c)
+        ColorSelect1->setcolor(c, s.backgroundColour[c]);
+    DistViewSB[0]->setValue(s.viewDistance);
+    DistViewSB[1]->setValue(s.carDistance);
+    TilesetList->setCurrentIndex(s.tilesetEntry);
+    for (int k = 0; k < 4; ++k) {
+        if (Tiles[k]->text() != s.tileTexts[k])
+            Tiles[k]->setText(s.tileTexts[k]);
+    }
+    ScreensizeSB->setValue(s.screenSize);
+    AngleSB->setValue(s.angle);
+    CurFlagSB->setValue(s.grid.GetFlagNr());
+    m_showing = wasShowing;
+}
+
+void MainForm::showReplaced()
+{
+    // As "new" shows a map: the car distance label and the gauge's two
+    // distances are set even where the bars did not move.
+    CarDistLbl->setText(QString::number(DistViewSB[1]->value()));
+    for (int16_t which = 0; which < 2; ++which) {
+        int16_t w = which;
+        DistView1->setdist(w, DistViewSB[which]->value());
+    }
+    MapEdit1->Refresh();
+    MapEdit1_Edited();
+}
+
+void MainForm::updateTitle()
+{
+    const QString name = m_document.fileName();
+    setWindowFilePath(name);
+    const bool modified = m_document.isModified();
+    // "Mobrex" alone before any file, with the marker only once changed.
+    if (name.isEmpty())
+        setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
+    else
+        setWindowTitle(QFileInfo(name).fileName() + QStringLiteral("[*] \u2014 Mobrex"));
+    setWindowModified(modified);
 }
 
 // --- Handlers of the controls ---------------------------------------------
 
 void MainForm::ScreensizeSB_Change()
 {
+    if (!m_showing)
+        m_document.setScreenSize(ScreensizeSB->value());
     Screensize->setText(QStringLiteral("Screen Size: ") + QString::number(ScreensizeSB->value()));
 }
 
 void MainForm::AngleSB_Change()
 {
-    // 360 is the same direction as 0; the nested run writes the label.
-    AngleSB->setValue(AngleSB->value() % 360);
+    // 360 is the same direction as 0: the document wraps it and the bar
+    // follows, nested.
+    if (!m_showing)
+        m_document.setAngle(AngleSB->value());
     Angle->setText(QString::number(AngleSB->value()));
 }
 
 void MainForm::DistViewSB_Change(int index)
 {
+    if (!m_showing) {
+        if (index == 0)
+            m_document.setViewDistance(DistViewSB[0]->value());
+        else
+            m_document.setCarDistance(DistViewSB[1]->value());
+    }
     int16_t which = static_cast<int16_t>(index);
     DistView1->setdist(which, DistViewSB[index]->value());
     CarDistLbl->setText(QString::number(DistViewSB[1]->value()));
 }
 
-void MainForm::MatrixHeightSB_Change()
+void MainForm::MatrixHeightSB_Change(int index)
 {
+    if (!m_showing) {
+        if (index == 0)
+            m_document.setRaceHeight(MatrixHeightSB[0]->value());
+        else
+            m_document.setMatrixHeightExtra(MatrixHeightSB[1]->value());
+    }
     // The bar clamps its value to the new minimum, so race height plus the
     // extra height never falls below 1.
-    MatrixHeightSB[1]->setMinimum(1 - MatrixHeightSB[0]->value());
+    MatrixHeightSB[1]->setMinimum(MapLimits::MatrixHeightExtra(MatrixHeightSB[0]->value()).minimum);
     MatrixHeighttestlbl[0]->setText(QStringLiteral("Race Height: ") + halfValue(MatrixHeightSB[0]->value()));
     MatrixHeighttestlbl[1]->setText(QStringLiteral("Max matrix height: ") +
                                     QString::number(MatrixHeightSB[0]->value() + MatrixHeightSB[1]->value()));
@@ -297,13 +454,11 @@ void MainForm::MatrixHeightSB_Change()
 
 void MainForm::CurFlagSB_Change()
 {
-    const int16_t n = MapEdit1->GetNoFlags();
-    // The current flag may stand at most one past the last flag; the nested
-    // run does the rest for the lowered value.
-    if (CurFlagSB->value() > n)
-        CurFlagSB->setValue(n);
+    // The current flag may stand at most one past the last flag: the
+    // document lowers it and the bar follows, nested.
+    if (!m_showing)
+        m_document.setCurrentFlag(CurFlagSB->value());
     const int16_t v = static_cast<int16_t>(CurFlagSB->value());
-    MapEdit1->setflagnr(v);
     CurFlagNr->setText(QStringLiteral("Current Flag Nr.: ") + QString::number(v));
     showFlagXY(v);
     MapEdit1->RefreshFlags();
@@ -321,12 +476,16 @@ void MainForm::TilesetList_Click()
     const int e = TilesetList->currentIndex();
     if (e < 0)
         return;
+    if (!m_showing)
+        m_document.selectTileset(e);
     const TilesetSelection selection = SelectTileset(Tilesets, e);
     TSlbl->setVisible(selection.boxesVisible);
+    const bool wasShowing = std::exchange(m_showing, true);
     for (int i = 0; i < 4; ++i) {
-        Tiles[i]->setText(selection.texts[i]);
+        Tiles[i]->setText(m_document.state().tileTexts[i]);
         Tiles[i]->setVisible(selection.boxesVisible);
     }
+    m_showing = wasShowing;
 }
 
 void MainForm::MapEdit1_Edited()
@@ -340,14 +499,25 @@ void MainForm::MapEdit1_Edited()
     FlagXY->setText(QStringLiteral("X: ") + x + QStringLiteral(" - Y: ") + wholeNumber(MapEdit1->GetFlagY(fy)));
 }
 
+void MainForm::ColorSelect1_Change()
+{
+    Timer1.Arm();
+    if (!m_showing) {
+        int16_t c[3] = {0, 1, 2};
+        m_document.setBackgroundColour(ColorSelect1->getcolor(c[0]).value_or(0), ColorSelect1->getcolor(c[1]).value_or(0),
+                                       ColorSelect1->getcolor(c[2]).value_or(0));
+    }
+}
+
 void MainForm::Timer1_Timer()
 {
     MapEdit1->Refresh();
     DistView1->Refresh();
     Timer1.Disarm();
+    const QString fileName = m_document.fileName();
     std::optional<qint64> level;
-    if (CDlg.FileName.size() > 8)
-        level = LevelFromFileName(CDlg.FileName);
+    if (fileName.size() > 8)
+        level = LevelFromFileName(fileName);
     LevelNr->setText(level ? QString::number(*level) : QString());
 }
 
@@ -367,52 +537,52 @@ void MainForm::changeEvent(QEvent *event)
 void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_warningShown && !m_startupWarning.isEmpty()) {
-        m_warningShown = true;
-        // Once the window is on screen, not before it.
-        QTimer::singleShot(0, this, [this] { m_services.message(this, m_startupWarning, QStringLiteral("Tileset List")); });
-    }
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!m_startupWarning.isEmpty())
+        m_startupMessages.prepend({m_startupWarning, QStringLiteral("Tileset List"), QString()});
+    if (m_startupMessages.isEmpty())
+        return;
+    // Once the window is on screen, not before it.
+    QTimer::singleShot(0, this, [this] {
+        const QList<Message> messages = std::exchange(m_startupMessages, {});
+        for (const Message &m : messages)
+            m_services.message(this, m.text, m.title, m.details);
+    });
 }
 
 // --- Toolbar commands -------------------------------------------------------
 
 void MainForm::TB_ButtonClick(const QString &key)
 {
-    if (key == QLatin1String("new"))
+    if (key == QLatin1String("new")) {
         newMap();
-    else if (key == QLatin1String("open"))
+    } else if (key == QLatin1String("open")) {
         openMap();
-    else if (key == QLatin1String("save"))
+    } else if (key == QLatin1String("save")) {
         saveMap();
-    else if (key == QLatin1String("Test"))
+    } else if (key == QLatin1String("Test")) {
         testMap();
+    } else if (key == QLatin1String("undo")) {
+        m_document.undo();
+        showReplaced();
+        DistView1->Refresh();
+    } else if (key == QLatin1String("redo")) {
+        m_document.redo();
+        showReplaced();
+        DistView1->Refresh();
+    }
     Timer1.Arm();
 }
 
+// Puts the values of a new map in place: one undo step, or none when the
+// map is new already. The tile boxes go back to entry 0's numbers also when
+// entry 0 is selected already.
 void MainForm::ResetMap()
 {
-    CarDistLbl->setText(QStringLiteral("8"));
-    DistViewSB[0]->setValue(30);
-    DistViewSB[1]->setValue(8);
-    // The gauge shows the defaults also when the bars held them already.
-    int16_t which = 0;
-    DistView1->setdist(which, 30);
-    which = 1;
-    DistView1->setdist(which, 8);
-    GroundType->setCurrentIndex(0);
-    // Entry 0 may be selected already while the boxes hold an opened map's
-    // numbers that matched no entry; they go back to entry 0's all the same.
-    if (TilesetList->currentIndex() == 0)
-        TilesetList_Click();
-    else
-        TilesetList->setCurrentIndex(0);
-    MapEdit1->Clear();
-    for (int16_t c = 0; c < 3; ++c)
-        ColorSelect1->setcolor(c, 0);
-    ScreensizeSB->setValue(200);
-    AngleSB->setValue(0);
-    MatrixHeightSB[0]->setValue(1);
-    MatrixHeightSB[1]->setValue(0);
+    m_document.newMap();
+    showReplaced();
 }
 
 void MainForm::newMap()
@@ -422,156 +592,60 @@ void MainForm::newMap()
 
 void MainForm::openMap()
 {
-    const QString previousName = CDlg.FileName;
+    CDlg.FileName = m_document.fileName();
     if (!CDlg.ShowOpen(this) || CDlg.FileName.isEmpty())
         return;
-    // Read first: a file that cannot be read leaves the map on screen, and
-    // the file name it was known by, as they were.
-    const MapFileResult result = LoadMapFile(CDlg.FileName);
-    if (!result) {
-        CDlg.FileName = previousName;
-        m_services.message(this, result.errorString, QStringLiteral("Not Opened"));
+    // A file that cannot be read leaves the map on screen, and the file name
+    // it was known by, as they were.
+    const QString fileName = CDlg.FileName;
+    const MapDocument::OpenResult result = m_document.open(fileName);
+    if (result.opened)
+        showReplaced();
+    tellOpened(result, fileName, false);
+}
+
+void MainForm::openAtStartup(const QString &fileName)
+{
+    const MapDocument::OpenResult result = m_document.openAsStart(fileName);
+    if (result.opened)
+        showReplaced();
+    tellOpened(result, fileName, !m_shown);
+}
+
+void MainForm::tellOpened(const MapDocument::OpenResult &result, const QString &fileName, bool later)
+{
+    Message m;
+    if (!result.opened)
+        m = {result.errorString, QStringLiteral("Not Opened"), QString()};
+    else if (!result.check.isClean())
+        m = {result.check.summary(fileName), QStringLiteral("Opened With Changes"), result.check.details()};
+    else
         return;
-    }
-    ResetMap();
-    putMap(*result.map);
-    const QString changes = describeChanges(*result.map);
-    if (!changes.isEmpty())
-        m_services.message(this, changes, QStringLiteral("Opened With Changes"));
-}
-
-// Puts a map into the window in file order; each control's handler runs as
-// its value changes.
-void MainForm::putMap(const MapFile &map)
-{
-    MatrixHeightSB[0]->setValue(map.raceHeight);
-    MatrixHeightSB[1]->setValue(map.matrixHeightExtra);
-    GroundType->setCurrentIndex(map.groundType >= 0 && map.groundType < GroundType->count() ? map.groundType : 0);
-    for (int16_t c = 0; c < 3; ++c)
-        ColorSelect1->setcolor(c, map.backgroundColor[c]);
-    DistViewSB[0]->setValue(map.viewDistance);
-    DistViewSB[1]->setValue(map.carDistance);
-    for (int k = 0; k < 4; ++k)
-        Tiles[k]->setText(QString::number(map.tiles[k]));
-    const std::array<QString, 4> texts = {Tiles[0]->text(), Tiles[1]->text(), Tiles[2]->text(), Tiles[3]->text()};
-    if (const std::optional<int> entry = MatchTileset(Tilesets, texts))
-        TilesetList->setCurrentIndex(*entry);
-    for (int x = 15; x >= 0; --x) {
-        for (int y = 0; y < 16; ++y)
-            MapEdit1->SetTile(x, y, map.cells[x][y]);
-    }
-    int16_t nr = 0;
-    MapEdit1->SetFlagX(nr, map.flags[0].x);
-    MapEdit1->SetFlagY(nr, map.flags[0].y);
-    ScreensizeSB->setValue(map.screenSize);
-    AngleSB->setValue(map.angle);
-    for (int16_t j = 1; j < map.flagCount; ++j) {
-        nr = j;
-        MapEdit1->SetFlagX(nr, map.flags[j].x);
-        MapEdit1->SetFlagY(nr, map.flags[j].y);
-    }
-    // The flag labels follow the opened flags at once, not at the next
-    // mouse move over the grid.
-    MapEdit1_Edited();
-}
-
-// One line for every value that the window could not hold as the file has
-// it, so that nothing changes silently.
-QString MainForm::describeChanges(const MapFile &read)
-{
-    QString ignored;
-    const std::optional<MapFile> shown = gatherMap(&ignored);
-    QStringList lines;
-    if (shown) {
-        const struct
-        {
-            const char *name;
-            int16_t MapFile::*field;
-        } fields[] = {
-            {"race height", &MapFile::raceHeight}, {"max matrix height", &MapFile::matrixHeightExtra},
-            {"ground type", &MapFile::groundType},  {"view distance", &MapFile::viewDistance},
-            {"car distance", &MapFile::carDistance}, {"screen size", &MapFile::screenSize},
-            {"angle", &MapFile::angle},
-        };
-        for (const auto &f : fields) {
-            if (read.*(f.field) != (*shown).*(f.field))
-                lines << QStringLiteral("%1: %2 became %3").arg(QLatin1String(f.name)).arg(read.*(f.field)).arg((*shown).*(f.field));
-        }
-        const char *colourNames[3] = {"background red", "background green", "background blue"};
-        for (int c = 0; c < 3; ++c) {
-            if (read.backgroundColor[c] != shown->backgroundColor[c])
-                lines << QStringLiteral("%1: %2 became %3")
-                             .arg(QLatin1String(colourNames[c]))
-                             .arg(read.backgroundColor[c])
-                             .arg(shown->backgroundColor[c]);
-        }
-        if (read.flagCount != shown->flagCount)
-            lines << QStringLiteral("flags: %1 in the file, %2 kept (a flag on cell (0, 0) marks an empty entry)")
-                         .arg(read.flagCount)
-                         .arg(shown->flagCount);
-    }
-    for (const MapValueIssue &issue : ValuesOutOfRange(read)) {
-        if (issue.field.startsWith(QLatin1String("cell")) || issue.field.contains(QLatin1String("of flag")))
-            lines << QStringLiteral("%1: %2 kept as it is, though the grid cannot show it").arg(issue.field).arg(issue.value);
-    }
-    if (lines.isEmpty())
-        return QString();
-    return QDir::toNativeSeparators(CDlg.FileName) +
-           QStringLiteral(" holds values that the editor cannot show as they are:\n") + lines.join(QLatin1Char('\n'));
-}
-
-std::optional<MapFile> MainForm::gatherMap(QString *error)
-{
-    MapFile map;
-    map.raceHeight = static_cast<int16_t>(MatrixHeightSB[0]->value());
-    map.matrixHeightExtra = static_cast<int16_t>(MatrixHeightSB[1]->value());
-    map.groundType = static_cast<int16_t>(GroundType->currentIndex());
-    for (int16_t c = 0; c < 3; ++c)
-        map.backgroundColor[c] = ColorSelect1->getcolor(c).value_or(0);
-    map.viewDistance = static_cast<int16_t>(DistViewSB[0]->value());
-    map.carDistance = static_cast<int16_t>(DistViewSB[1]->value());
-    for (int k = 0; k < 4; ++k) {
-        const std::optional<int16_t> n = TileNumberFromText(Tiles[k]->text());
-        if (!n) {
-            *error = QStringLiteral("The tile number \"%1\" is not a number from -32768 to 32767.").arg(Tiles[k]->text());
-            return std::nullopt;
-        }
-        map.tiles[k] = *n;
-    }
-    for (int x = 0; x < 16; ++x) {
-        for (int y = 0; y < 16; ++y)
-            map.cells[x][y] = static_cast<int16_t>(MapEdit1->GetTile(x, y));
-    }
-    map.flagCount = MapEdit1->GetNoFlags();
-    for (int16_t j = 0; j < map.flagCount; ++j) {
-        int16_t nr = j;
-        map.flags[j].x = static_cast<int16_t>(MapEdit1->GetFlagX(nr));
-        map.flags[j].y = static_cast<int16_t>(MapEdit1->GetFlagY(nr));
-    }
-    map.screenSize = static_cast<int16_t>(ScreensizeSB->value());
-    map.angle = static_cast<int16_t>(AngleSB->value());
-    return map;
+    if (later)
+        m_startupMessages.append(m);
+    else
+        m_services.message(this, m.text, m.title, m.details);
 }
 
 void MainForm::saveMap()
 {
+    CDlg.FileName = m_document.fileName();
     const bool confirmed = CDlg.ShowSave(this);
-    const int16_t flags = MapEdit1->GetNoFlags();
-    if (flags > 1 && confirmed && !CDlg.FileName.isEmpty()) {
-        QString error;
-        const std::optional<MapFile> map = gatherMap(&error);
-        if (map)
-            error = SaveMapFile(CDlg.FileName, *map);
+    if (confirmed)
+        m_document.setFileName(CDlg.FileName);
+    const int16_t flags = m_document.grid().GetNoFlags();
+    if (flags >= MapLimits::MinimumFlagsToSave && confirmed && !CDlg.FileName.isEmpty()) {
+        const QString error = m_document.save(CDlg.FileName);
         if (!error.isEmpty())
             m_services.message(this, error, NotSaved);
-    } else if (flags < 2) {
+    } else if (flags < MapLimits::MinimumFlagsToSave) {
         m_services.message(this, QStringLiteral("To less flags set. (Min. 2)"), NotSaved);
     }
 }
 
 void MainForm::testMap()
 {
-    const std::optional<qint64> level = LevelFromFileName(CDlg.FileName);
+    const std::optional<qint64> level = LevelFromFileName(m_document.fileName());
     if (!level || *level < 0)
         return;
     if (*level > INT16_MAX) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commondialog.h"
-#include "mapfile.h"
+#include "mapdocument.h"
 #include "oneshottimer.h"
 #include "tileset.h"
 
@@ -25,12 +25,14 @@ class DistView;
 class MapEdit;
 class Services;
 
-// The editor's one window. Every value of the map being edited lives in its
-// controls and in MapEdit1; there is no separate document. Setting a control
-// from code runs its handler at once, nested, and only on a real change:
-// the angle's wrap, the height bars' bound and the current flag's limit
-// rest on that. Redraws that the window asks for go through Timer1, so a
-// burst of them costs one.
+// The editor's one window. The map being edited is the MapDocument; the
+// controls show it and send it the user's changes, and the document applies
+// the map's rules (the angle's wrap, the height bound, the current flag's
+// limit) and keeps the undo history. Setting a control from code runs its
+// handler at once, nested, and only on a real change; while the window
+// shows the document's values, the handlers only update the labels.
+// Redraws that the window asks for go through Timer1, so a burst of them
+// costs one.
 class MainForm : public QWidget
 {
     Q_OBJECT
@@ -45,13 +47,22 @@ public:
     MainForm(Services &services, const QString &tilelistPath, QWidget *parent = nullptr);
     ~MainForm() override;
 
-    // The toolbar's one click handler: key is the button's key.
+    // The toolbar's one click handler: key is the button's key. The keys
+    // of the commands come here too.
     void TB_ButtonClick(const QString &key);
     void ResetMap();
+
+    // Opens fileName as the open command would, as the start of the undo
+    // history; what there is to say is said once the window is on screen.
+    void openAtStartup(const QString &fileName);
+
+    MapDocument &document() { return m_document; }
 
     // What start-up had to say about the tileset list; shown once the window
     // is on screen.
     QString startupWarning() const { return m_startupWarning; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Controls, by the names the rest of the program uses.
     QToolBar *TB;
@@ -92,31 +103,47 @@ private:
     void buildLayout();
     void buildToolbar();
     void connectHandlers();
+    void watchGestures();
     void startUp(const QString &tilelistPath);
+    // Sets every control to the document's values; the handlers only
+    // update the labels meanwhile.
+    void showDocument();
+    // Shows the document after undo, redo, new or open, at once.
+    void showReplaced();
+    void updateTitle();
+    void newGesture();
 
     void ScreensizeSB_Change();
     void AngleSB_Change();
     void DistViewSB_Change(int index);
-    void MatrixHeightSB_Change();
+    void MatrixHeightSB_Change(int index);
     void CurFlagSB_Change();
     void TilesetList_Click();
     void MapEdit1_Edited();
     void Timer1_Timer();
     void showFlagXY(int16_t nr);
 
+    void ColorSelect1_Change();
     void newMap();
     void openMap();
     void saveMap();
     void testMap();
-    void putMap(const MapFile &map);
-    // The window's values as a map, or an error text when a tile box holds
-    // no 16-bit number.
-    std::optional<MapFile> gatherMap(QString *error);
-    QString describeChanges(const MapFile &read);
+    // Says what an open had to say: now, or once the window is on screen.
+    void tellOpened(const MapDocument::OpenResult &result, const QString &fileName, bool later);
 
     Services &m_services;
+    MapDocument m_document;
     QString m_startupWarning;
-    bool m_warningShown = false;
+    struct Message
+    {
+        QString text;
+        QString title;
+        QString details;
+    };
+    QList<Message> m_startupMessages; // said once the window is on screen
+    bool m_shown = false;
+    bool m_showing = false; // the controls are being set to the document's values
+    int m_lastGesture = 0;
 };
 
 } // namespace mobrex

@@ -1,3 +1,4 @@
+#include "mapcheck.h"
 #include "mapfile.h"
 
 #include <QDir>
@@ -249,10 +250,10 @@ TEST(MapFile, ValuesTheWindowCannotHoldAreReturnedAndListed)
     EXPECT_EQ(r.map->viewDistance, 3);
     EXPECT_EQ(r.map->cells[15][0], 7);
     QStringList fields;
-    for (const MapValueIssue &issue : ValuesOutOfRange(*r.map))
-        fields << issue.field;
+    for (const MapValueChange &change : CheckReadMap(*r.map).changes)
+        fields << change.name();
     EXPECT_EQ(fields, (QStringList{"ground type", "view distance", "cell (15, 0)"}));
-    EXPECT_TRUE(ValuesOutOfRange(*ReadMapFile(smallMap(2).data, QStringLiteral("x")).map).isEmpty());
+    EXPECT_TRUE(CheckReadMap(*ReadMapFile(smallMap(2).data, QStringLiteral("x")).map).isClean());
 }
 
 class MapFileOnDisk : public ::testing::Test

@@ -157,7 +157,8 @@ template <class Base>
 class WithMapEdit : public Base
 {
 protected:
-    MapEdit edit;
+    MapDocument document;
+    MapEdit edit{document};
     QSignalSpy edited{&edit, &MapEdit::Edited};
 };
 
@@ -302,7 +303,8 @@ TEST_F(MapEditTest, KeepsItsSizeWhateverItIsAsked)
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *laidOut = new MapEdit;
+    MapDocument blank;
+    auto *laidOut = new MapEdit(blank);
     layout->addWidget(laidOut);
     window.resize(800, 600);
     window.show();

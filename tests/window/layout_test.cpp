@@ -58,7 +58,7 @@ TEST(MainFormLayout, EveryCaptionFitsItsLabel)
             form.MapEdit1->MouseAction(1, 2, float(20 * x + 10), float(20 * y + 10));
     }
     form.CurFlagSB->setValue(63);
-    form.CDlg.FileName = QStringLiteral("Race99.Map"); // the level label is made for two digits
+    form.document().setFileName(QStringLiteral("Race99.Map")); // the level label is made for two digits
     form.Timer1.Disarm();
     emit form.Timer1.timeout();
     EXPECT_EQ(form.NoFlags->text(), QStringLiteral("Total Flags: 64"));

@@ -105,7 +105,7 @@ TEST_P(OpenMap, PutsEveryFieldIntoTheControlsAndSavesTheSameBytes)
 
     openMap(QStringLiteral("Race12.Map"));
     EXPECT_TRUE(services.messages.isEmpty());
-    EXPECT_EQ(f.CDlg.FileName, path(QStringLiteral("Race12.Map")));
+    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race12.Map")));
 
     EXPECT_EQ(f.MatrixHeightSB[0]->value(), 3);
     EXPECT_EQ(f.MatrixHeightSB[1]->value(), -2);
@@ -163,7 +163,7 @@ TEST_F(OpenMap, ACancelledOpenChangesNothing)
     f.TB_ButtonClick(QStringLiteral("open"));
     EXPECT_EQ(services.fileDialogs, QStringList{"open"});
     EXPECT_EQ(values(), before);
-    EXPECT_TRUE(f.CDlg.FileName.isEmpty());
+    EXPECT_TRUE(f.document().fileName().isEmpty());
 
     writeFile(QStringLiteral("Race5.Map"), RaceMap(4).bytes);
     openMap(QStringLiteral("Race5.Map"));
@@ -173,7 +173,7 @@ TEST_F(OpenMap, ACancelledOpenChangesNothing)
     f.TB_ButtonClick(QStringLiteral("open"));
     EXPECT_EQ(values(), before);
     EXPECT_EQ(labels(), captions);
-    EXPECT_EQ(f.CDlg.FileName, path(QStringLiteral("Race5.Map")));
+    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race5.Map")));
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
@@ -195,6 +195,7 @@ TEST_F(OpenMap, ValuesTheControlsCannotHoldAreChangedAndListedInOneMessage)
     ASSERT_EQ(services.messages.size(), 1);
     const QStringList lines = services.messages[0].text.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators(path(QStringLiteral("Race2.Map"))))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("(5 values changed)"))) << lines[0].toStdString();
     QStringList changes = lines.mid(1);
     changes.sort();
     EXPECT_EQ(changes, QStringList({"angle: 400 became 0", "background red: 300 became 44", "ground type: 9 became 0",
@@ -243,7 +244,7 @@ TEST_P(OpenFails, LeavesTheMapAndItsNameAsTheyWere)
     const QString text = services.messages[0].text;
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path(bad)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String(c.problem))) << text.toStdString();
-    EXPECT_EQ(f.CDlg.FileName, path(QStringLiteral("Race5.Map")));
+    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race5.Map")));
     runTimer();
     EXPECT_EQ(values(), before);
     EXPECT_EQ(labels(), captions);
@@ -266,7 +267,7 @@ TEST_F(OpenFails, AFileThatIsNotThereIsReported)
     openMap(QStringLiteral("Race7.Map"));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].title, QStringLiteral("Not Opened"));
-    EXPECT_TRUE(f.CDlg.FileName.isEmpty());
+    EXPECT_TRUE(f.document().fileName().isEmpty());
     EXPECT_EQ(values(), before);
 }
 

@@ -18,7 +18,7 @@ TEST_F(SaveMap, OneFlagIsRefusedAfterTheDialogAndTheNameIsKept)
     EXPECT_EQ(services.messages[0].text, QStringLiteral("To less flags set. (Min. 2)"));
     EXPECT_EQ(services.messages[0].title, QStringLiteral("Not Saved"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Race9.Map"))));
-    EXPECT_EQ(f.CDlg.FileName, path(QStringLiteral("Race9.Map")));
+    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race9.Map")));
     runTimer();
     EXPECT_EQ(f.LevelNr->text(), QStringLiteral("9"));
 }
@@ -37,7 +37,7 @@ TEST_F(SaveMap, TwoFlagsWriteTheSmallestMap)
     RaceMap expected(2);
     expected.tiles(1, 2, 3, 4).flag(0, 3, 4).flag(1, 15, 0);
     EXPECT_EQ(bytes, expected.bytes);
-    EXPECT_EQ(f.CDlg.FileName, path(QStringLiteral("Race2.Map")));
+    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race2.Map")));
 }
 
 TEST_F(SaveMap, ACancelledSaveWritesAndShowsNothing)
@@ -49,7 +49,7 @@ TEST_F(SaveMap, ACancelledSaveWritesAndShowsNothing)
     f.TB_ButtonClick(QStringLiteral("save"));
     EXPECT_EQ(services.fileDialogs, QStringList{"save"});
     EXPECT_TRUE(services.messages.isEmpty());
-    EXPECT_TRUE(f.CDlg.FileName.isEmpty());
+    EXPECT_TRUE(f.document().fileName().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tilelist.txt"});
     EXPECT_EQ(values(), before);
 }
@@ -135,7 +135,7 @@ TEST_P(TestCommand, StartsTheGameOnTheLevelBeforeTheFileName)
 {
     const LevelCase &c = GetParam();
     MainForm &f = makeForm();
-    f.CDlg.FileName = *c.fileName ? path(QLatin1String(c.fileName)) : QString();
+    f.document().setFileName(*c.fileName ? path(QLatin1String(c.fileName)) : QString());
     f.TB_ButtonClick(QStringLiteral("Test"));
     if (c.argument) {
         ASSERT_EQ(services.starts.size(), 1);
@@ -157,7 +157,7 @@ TEST_F(TestCommand, SaysWhyTheGameCouldNotBeStarted)
 {
     MainForm &f = makeForm();
     services.startError = QStringLiteral("No such program here");
-    f.CDlg.FileName = path(QStringLiteral("Race3.Map"));
+    f.document().setFileName(path(QStringLiteral("Race3.Map")));
     f.TB_ButtonClick(QStringLiteral("Test"));
     ASSERT_EQ(services.starts.size(), 1);
     ASSERT_EQ(services.messages.size(), 1);

@@ -46,7 +46,7 @@ TEST_F(StartUp, ShowsTheLaidOutCaptionsAndDefaultValues)
     EXPECT_EQ(f.DistView1->Dist[0], 30.0f);
     EXPECT_EQ(f.DistView1->Dist[1], 8.0f);
     EXPECT_EQ(f.CDlg.Filter, QStringLiteral("Race Map|Race*.Map"));
-    EXPECT_TRUE(f.CDlg.FileName.isEmpty());
+    EXPECT_TRUE(f.document().fileName().isEmpty());
     EXPECT_TRUE(f.startupWarning().isEmpty());
 
     // The first run of Timer1 writes the level of the file chosen: none yet.

@@ -1,0 +1,272 @@
+#include "mapdocument.h"
+
+#include "mapcommand.h"
+
+namespace mobrex {
+
+namespace {
+
+int16_t int16(int v)
+{
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+MapDocument::MapDocument(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+MapDocument::~MapDocument()
+{
+    // The commands refer to the document; they go first.
+    m_undoStack.clear();
+}
+
+void MapDocument::setTilesets(const TilesetCatalogue &tilesets)
+{
+    m_tilesets = tilesets;
+}
+
+void MapDocument::change(Value value, const MapState &after)
+{
+    if (after == m_state)
+        return;
+    if (after.savesSameAs(m_state)) {
+        // Nothing a save writes has changed: no step.
+        m_state = after;
+        emit valuesChanged();
+        return;
+    }
+    endStroke();
+    m_undoStack.push(new MapCommand(*this, QStringLiteral("Change"), m_state, after, int(value), m_gesture));
+}
+
+void MapDocument::setRaceHeight(int value)
+{
+    MapState after = m_state;
+    after.raceHeight = int16(MapLimits::RaceHeight.clamp(value));
+    // Race height plus the extra height never falls below 1.
+    after.matrixHeightExtra = int16(std::max<int>(after.matrixHeightExtra, MapLimits::MatrixHeightExtra(after.raceHeight).minimum));
+    change(Value::RaceHeight, after);
+}
+
+void MapDocument::setMatrixHeightExtra(int value)
+{
+    MapState after = m_state;
+    after.matrixHeightExtra = int16(MapLimits::MatrixHeightExtra(m_state.raceHeight).clamp(value));
+    change(Value::MatrixHeightExtra, after);
+}
+
+void MapDocument::setGroundType(int index)
+{
+    MapState after = m_state;
+    after.groundType = int16(MapLimits::GroundType.contains(index) ? index : MapDefaults::GroundType);
+    change(Value::GroundType, after);
+}
+
+void MapDocument::setBackgroundColour(int red, int green, int blue)
+{
+    MapState after = m_state;
+    const int mask = MapLimits::ColourComponent.maximum;
+    after.backgroundColour = {int16(red & mask), int16(green & mask), int16(blue & mask)};
+    change(Value::BackgroundColour, after);
+}
+
+void MapDocument::setViewDistance(int value)
+{
+    MapState after = m_state;
+    after.viewDistance = int16(MapLimits::ViewDistance.clamp(value));
+    change(Value::ViewDistance, after);
+}
+
+void MapDocument::setCarDistance(int value)
+{
+    MapState after = m_state;
+    after.carDistance = int16(MapLimits::CarDistance.clamp(value));
+    change(Value::CarDistance, after);
+}
+
+void MapDocument::setTileText(int box, const QString &text)
+{
+    if (box < 0 || box > 3)
+        return;
+    MapState after = m_state;
+    after.tileTexts[box] = text;
+    change(Value(int(Value::TileText0) + box), after);
+}
+
+void MapDocument::selectTileset(int entry)
+{
+    if (entry < 0 || entry >= std::max(1, m_tilesets.count()))
+        return;
+    // Selecting an entry puts its numbers into the boxes, also when it is
+    // selected already.
+    MapState after = m_state;
+    after.tilesetEntry = entry;
+    after.tileTexts = SelectTileset(m_tilesets, entry).texts;
+    change(Value::TilesetEntry, after);
+}
+
+void MapDocument::setScreenSize(int value)
+{
+    MapState after = m_state;
+    after.screenSize = int16(MapLimits::ScreenSize.clamp(value));
+    change(Value::ScreenSize, after);
+}
+
+void MapDocument::setAngle(int barValue)
+{
+    MapState after = m_state;
+    after.angle = int16(MapLimits::wrapAngle(barValue));
+    change(Value::Angle, after);
+}
+
+void MapDocument::setCurrentFlag(int nr)
+{
+    // Counting compacts the flag table; the current flag may stand at most
+    // one past the last flag.
+    const int16_t n = m_state.grid.GetNoFlags();
+    const int16_t v = int16(std::min<int>(MapLimits::CurrentFlag.clamp(nr), n));
+    const bool moved = v != m_state.grid.GetFlagNr();
+    m_state.grid.setflagnr(v);
+    // A number that had to be lowered is shown lowered.
+    if (moved || v != nr)
+        emit valuesChanged();
+}
+
+void MapDocument::beginStroke()
+{
+    endStroke();
+    m_strokeStart = m_state;
+    m_inStroke = true;
+}
+
+void MapDocument::endStroke()
+{
+    if (!m_inStroke)
+        return;
+    m_inStroke = false;
+    if (m_state.savesSameAs(m_strokeStart))
+        return;
+    m_undoStack.push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
+}
+
+void MapDocument::newMap()
+{
+    endStroke();
+    const MapState after = MapState::defaults(m_tilesets);
+    if (after.savesSameAs(m_state)) {
+        m_state = after;
+        emit valuesChanged();
+        emit replaced();
+        return;
+    }
+    m_undoStack.push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
+    emit replaced();
+}
+
+std::optional<MapCheck> MapDocument::read(const QString &fileName, QString *error, MapState *state)
+{
+    const MapFileResult result = LoadMapFile(fileName);
+    if (!result) {
+        *error = result.errorString;
+        return std::nullopt;
+    }
+    MapCheck check = CheckReadMap(*result.map);
+    *state = MapState::fromMap(check.held, m_tilesets);
+    return check;
+}
+
+MapDocument::OpenResult MapDocument::open(const QString &fileName)
+{
+    endStroke();
+    OpenResult result;
+    MapState after;
+    const std::optional<MapCheck> check = read(fileName, &result.errorString, &after);
+    if (!check)
+        return result;
+    result.opened = true;
+    result.check = *check;
+    if (after == m_state && fileName == m_fileName) {
+        emit replaced();
+    } else {
+        auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
+        command->withFileNames(m_fileName, fileName);
+        m_undoStack.push(command);
+        emit replaced();
+    }
+    // A map that had to change would be saved as other bytes than the file
+    // holds: it is modified from the start.
+    if (check->isClean())
+        m_undoStack.setClean();
+    else
+        m_undoStack.resetClean();
+    return result;
+}
+
+MapDocument::OpenResult MapDocument::openAsStart(const QString &fileName)
+{
+    endStroke();
+    OpenResult result;
+    MapState after;
+    const std::optional<MapCheck> check = read(fileName, &result.errorString, &after);
+    if (!check)
+        return result;
+    result.opened = true;
+    result.check = *check;
+    m_undoStack.clear();
+    restore(after, fileName);
+    emit replaced();
+    if (check->isClean())
+        m_undoStack.setClean();
+    else
+        m_undoStack.resetClean();
+    return result;
+}
+
+QString MapDocument::save(const QString &fileName)
+{
+    endStroke();
+    QString error;
+    const std::optional<MapFile> map = m_state.toMapFile(&error);
+    if (!map)
+        return error;
+    error = SaveMapFile(fileName, *map);
+    if (error.isEmpty())
+        m_undoStack.setClean();
+    return error;
+}
+
+void MapDocument::setFileName(const QString &fileName)
+{
+    if (fileName == m_fileName)
+        return;
+    m_fileName = fileName;
+    emit fileNameChanged(m_fileName);
+}
+
+void MapDocument::undo()
+{
+    endStroke();
+    m_undoStack.undo();
+    emit replaced();
+}
+
+void MapDocument::redo()
+{
+    endStroke();
+    m_undoStack.redo();
+    emit replaced();
+}
+
+void MapDocument::restore(const MapState &state, const QString &fileName)
+{
+    m_state = state;
+    setFileName(fileName);
+    emit valuesChanged();
+}
+
+} // namespace mobrex

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "mapfile.h"
+#include "mapgrid.h"
+#include "tileset.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mobrex {
+
+// Every value of the map being edited, as the editor holds it: the level's
+// settings, the four tile boxes' texts (the user may type anything there;
+// a save reads them as numbers), the tileset entry shown, and the grid with
+// its flags and current flag number. An undo step restores one of these.
+struct MapState
+{
+    int16_t raceHeight = MapDefaults::RaceHeight; // the window shows half of it
+    int16_t matrixHeightExtra = MapDefaults::MatrixHeightExtra;
+    int16_t groundType = MapDefaults::GroundType;
+    std::array<int16_t, 3> backgroundColour{}; // red, green, blue
+    int16_t viewDistance = MapDefaults::ViewDistance;
+    int16_t carDistance = MapDefaults::CarDistance;
+    std::array<QString, 4> tileTexts;
+    int tilesetEntry = MapDefaults::TilesetEntry;
+    MapGrid grid;
+    int16_t screenSize = MapDefaults::ScreenSize;
+    int16_t angle = MapDefaults::Angle;
+
+    bool operator==(const MapState &) const = default;
+
+    // True when a save of either would write the same bytes: the tileset
+    // entry shown, the current flag and the gaps in the flag table aside.
+    bool savesSameAs(const MapState &other) const;
+
+    // The state of a new map, with the tile texts of the catalogue's entry 0.
+    static MapState defaults(const TilesetCatalogue &tilesets);
+    // A map as the editor holds it after opening (see CheckReadMap): the
+    // tileset entry is the one that matches its numbers, or entry 0.
+    static MapState fromMap(const MapFile &map, const TilesetCatalogue &tilesets);
+
+    // The map a save writes. Counting the flags closes the gaps in the flag
+    // table first. Nothing, with the reason in error, when a tile text holds
+    // no 16-bit number.
+    std::optional<MapFile> toMapFile(QString *error);
+};
+
+} // namespace mobrex

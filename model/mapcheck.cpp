@@ -1,0 +1,154 @@
+#include "mapcheck.h"
+
+#include "mapgrid.h"
+
+#include <QDir>
+
+namespace mobrex {
+
+using Kind = MapValueChange::Kind;
+using Field = MapValueChange::Field;
+
+QString MapValueChange::name() const
+{
+    switch (field) {
+    case Field::RaceHeight:
+        return QStringLiteral("race height");
+    case Field::MatrixHeight:
+        return QStringLiteral("max matrix height");
+    case Field::GroundType:
+        return QStringLiteral("ground type");
+    case Field::ViewDistance:
+        return QStringLiteral("view distance");
+    case Field::CarDistance:
+        return QStringLiteral("car distance");
+    case Field::ScreenSize:
+        return QStringLiteral("screen size");
+    case Field::Angle:
+        return QStringLiteral("angle");
+    case Field::BackgroundRed:
+        return QStringLiteral("background red");
+    case Field::BackgroundGreen:
+        return QStringLiteral("background green");
+    case Field::BackgroundBlue:
+        return QStringLiteral("background blue");
+    case Field::FlagCount:
+        return QStringLiteral("flags");
+    case Field::Cell:
+        return QStringLiteral("cell (%1, %2)").arg(index / MapGrid::Size).arg(index % MapGrid::Size);
+    case Field::FlagX:
+        return QStringLiteral("x of flag %1").arg(index);
+    case Field::FlagY:
+        return QStringLiteral("y of flag %1").arg(index);
+    }
+    return QString();
+}
+
+QString MapValueChange::text() const
+{
+    if (field == Field::FlagCount)
+        return QStringLiteral("flags: %1 in the file, %2 kept (a flag on cell (0, 0) marks an empty entry)").arg(from).arg(to);
+    if (kind == Kind::Kept)
+        return QStringLiteral("%1: %2 kept as it is, though the grid cannot show it").arg(name()).arg(from);
+    return QStringLiteral("%1: %2 became %3").arg(name()).arg(from).arg(to);
+}
+
+int MapCheck::count(MapValueChange::Kind kind) const
+{
+    return int(std::count_if(changes.begin(), changes.end(), [kind](const MapValueChange &c) { return c.kind == kind; }));
+}
+
+QStringList MapCheck::lines() const
+{
+    QStringList out;
+    out.reserve(changes.size());
+    for (const MapValueChange &c : changes)
+        out << c.text();
+    return out;
+}
+
+QString MapCheck::summary(const QString &fileName) const
+{
+    if (isClean())
+        return QString();
+    QStringList counts;
+    if (const int n = count(Kind::Changed))
+        counts << (n == 1 ? QStringLiteral("1 value changed") : QStringLiteral("%1 values changed").arg(n));
+    if (const int n = count(Kind::Kept))
+        counts << (n == 1 ? QStringLiteral("1 value kept") : QStringLiteral("%1 values kept").arg(n));
+    QString text = QDir::toNativeSeparators(fileName) +
+                   QStringLiteral(" holds values that the editor cannot show as they are (%1):").arg(counts.join(QStringLiteral(", ")));
+    const int total = int(changes.size());
+    // With more lines than fit, the last place says where the rest is.
+    const int shown = total <= SummaryLines ? total : SummaryLines - 1;
+    for (int i = 0; i < shown; ++i)
+        text += QLatin1Char('\n') + changes[i].text();
+    if (shown < total)
+        text += QStringLiteral("\n... and %1 more, listed in the details.").arg(total - shown);
+    return text;
+}
+
+QString MapCheck::details() const
+{
+    if (changes.size() <= SummaryLines)
+        return QString();
+    return lines().join(QLatin1Char('\n'));
+}
+
+MapCheck CheckReadMap(const MapFile &read)
+{
+    MapCheck check;
+    MapFile &held = check.held;
+    held = read;
+
+    auto hold = [&](Field field, int16_t &value, int heldValue) {
+        if (heldValue != value)
+            check.changes.append({Kind::Changed, field, 0, value, heldValue});
+        value = static_cast<int16_t>(heldValue);
+    };
+
+    // Each value as its control takes it; the extra height's lower bound
+    // follows the race height the window ends up with.
+    hold(Field::RaceHeight, held.raceHeight, MapLimits::RaceHeight.clamp(read.raceHeight));
+    hold(Field::MatrixHeight, held.matrixHeightExtra, MapLimits::MatrixHeightExtra(held.raceHeight).clamp(read.matrixHeightExtra));
+    hold(Field::GroundType, held.groundType, MapLimits::GroundType.contains(read.groundType) ? read.groundType : MapDefaults::GroundType);
+    hold(Field::ViewDistance, held.viewDistance, MapLimits::ViewDistance.clamp(read.viewDistance));
+    hold(Field::CarDistance, held.carDistance, MapLimits::CarDistance.clamp(read.carDistance));
+    hold(Field::ScreenSize, held.screenSize, MapLimits::ScreenSize.clamp(read.screenSize));
+    hold(Field::Angle, held.angle, MapLimits::wrapAngle(read.angle));
+    const Field colours[3] = {Field::BackgroundRed, Field::BackgroundGreen, Field::BackgroundBlue};
+    for (int c = 0; c < 3; ++c)
+        hold(colours[c], held.backgroundColor[c], read.backgroundColor[c] & MapLimits::ColourComponent.maximum);
+
+    // A flag on cell (0, 0) marks an empty entry: the table closes the gap.
+    const int count = qBound(0, int(read.flagCount), MapLayout::MaxFlags);
+    int kept = 0;
+    for (int j = 0; j < count; ++j) {
+        if (read.flags[j].x == 0 && read.flags[j].y == 0)
+            continue;
+        held.flags[kept++] = read.flags[j];
+    }
+    for (int j = kept; j < MapLayout::MaxFlags; ++j)
+        held.flags[j] = {};
+    held.flagCount = static_cast<int16_t>(kept);
+    if (kept != read.flagCount)
+        check.changes.append({Kind::Changed, Field::FlagCount, 0, read.flagCount, kept});
+
+    // Cells and flags the grid cannot show are kept as they are, and listed.
+    for (int x = 15; x >= 0; --x) {
+        for (int y = 0; y < 16; ++y) {
+            const int v = read.cells[x][y];
+            if (!MapLimits::CellValue.contains(v))
+                check.changes.append({Kind::Kept, Field::Cell, x * MapGrid::Size + y, v, v});
+        }
+    }
+    for (int j = 0; j < count; ++j) {
+        if (!MapLimits::FlagCell.contains(read.flags[j].x))
+            check.changes.append({Kind::Kept, Field::FlagX, j, read.flags[j].x, read.flags[j].x});
+        if (!MapLimits::FlagCell.contains(read.flags[j].y))
+            check.changes.append({Kind::Kept, Field::FlagY, j, read.flags[j].y, read.flags[j].y});
+    }
+    return check;
+}
+
+} // namespace mobrex
