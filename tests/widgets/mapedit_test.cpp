@@ -583,6 +583,36 @@ TEST_F(MapEditTest, CtrlLeftOnTheCrossEmptiesTheCurrentFlagAtOnce)
     EXPECT_TRUE(samePicture(edit.picture(), scene.image()));
 }
 
+// Deleting is one flag per press on the cross, or per entry into its cell
+// during a drag: the moves of a hand resting on the cross delete nothing
+// more, although the compaction brings the next flag under the pointer.
+TEST_F(MapEditTest, ADragOnTheCrossDeletesOneFlagPerEntryIntoItsCell)
+{
+    for (int col = 1; col <= 5; ++col)
+        edit.MouseAction(1, 2, float(flagCentre(col, 1).x()), 30);
+    edit.setflagnr(1);
+    auto count = [&] { return edit.GetNoFlags(); }; // as the window counts after each event
+
+    press(edit, {10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(count(), 4);
+    for (qreal dx : {1, 2, 3}) {
+        move(edit, {10 + dx, 10}, Qt::LeftButton, Qt::ControlModifier);
+        EXPECT_EQ(count(), 4) << "move " << dx;
+    }
+    move(edit, {10, 19.6}, Qt::LeftButton, Qt::ControlModifier); // onto the line below: still the cross's square
+    move(edit, {10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(count(), 4);
+
+    move(edit, {30, 30}, Qt::LeftButton, Qt::ControlModifier); // out to cell (1, 1)
+    const int16_t afterLeaving = count();
+    move(edit, {10, 10}, Qt::LeftButton, Qt::ControlModifier); // and in again
+    EXPECT_EQ(count(), afterLeaving - 1);
+    sendMouse(edit, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+
+    press(edit, {10, 10}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(count(), afterLeaving - 2) << "each press deletes one";
+}
+
 // The 64th flag is drawn while the current number is 64, past the table, and
 // only then brought back to 63: no ring is magenta until the next Refresh.
 TEST_F(MapEditTest, SixtyFourthFlagLeavesEveryRingGreenAndTheNumberAt63)
