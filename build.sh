@@ -9,7 +9,37 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build_dir="${MOBREX_BUILD_DIR:-$here/build}"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
+if [ "$mode" != run ] && [ "$mode" != test ]; then
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+fi
+
+# The second line serves the packaging test: the Debian package with its
+# computed dependencies (dpkg-dev, file), and the checks of the desktop
+# entry, the AppStream data and the MIME type.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
+          dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin)
+
+# Whether Qt has a screen to open the window on: a display of X11 or
+# Wayland, or a platform plugin that needs none. Without one Qt aborts with a
+# message about plugins that helps nobody.
+has_display() {
+    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+    local platform
+    IFS=';' read -ra platforms <<< "${QT_QPA_PLATFORM:-}"
+    for platform in "${platforms[@]}"; do
+        case "${platform%%:*}" in
+            offscreen|minimal|minimalegl|vnc|linuxfb|eglfs|vkkhrdisplay) return 0 ;;
+        esac
+    done
+    return 1
+}
+
+if [ "$mode" = run ] && ! has_display; then
+    echo "$0 run: no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "Run it in a desktop session, or under a virtual X server: xvfb-run -a $0 run" >&2
+    exit 1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,19 +58,17 @@ fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build_dir" -G Ninja ${MOBREX_CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir" --parallel
-
 case "$mode" in
     run)
+        # Only the editor, so that the first start does not wait for the
+        # tests and benchmarks.
+        cmake --build "$build_dir" --parallel --target mobrex
         cd "$here/sample"
         exec "$build_dir/app/mobrex"
         ;;
     test)
+        cmake --build "$build_dir" --parallel
         export QT_QPA_PLATFORM=offscreen
         ctest --test-dir "$build_dir" --output-on-failure --parallel 2
-        ;;
-    *)
-        echo "usage: $0 [run|test]" >&2
-        exit 2
         ;;
 esac

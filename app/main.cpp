@@ -1,3 +1,4 @@
+#include "gamefolder.h"
 #include "mainform.h"
 #include "qtservices.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -15,6 +17,7 @@ namespace {
 struct Options
 {
     QString map;
+    std::optional<QString> gameDir;
     bool exit = false;
     int status = 0;
 };
@@ -30,6 +33,11 @@ Options parseOptions(int argc, char **argv)
                                                     "Reads tilelist.txt from the working directory, the game's folder."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption gameDir(QStringLiteral("game-dir"),
+                                     QStringLiteral("The game's folder, which holds tilelist.txt and vezzo.exe. Without it, the "
+                                                    "folder of MAP when it holds tilelist.txt, else the working directory."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(gameDir);
     parser.addPositionalArgument(QStringLiteral("MAP"), QStringLiteral("A race map to open (RaceN.Map)."), QStringLiteral("[MAP]"));
 
     Options options;
@@ -59,6 +67,8 @@ Options parseOptions(int argc, char **argv)
     // As a file dialog gives it: an absolute path.
     if (!positional.isEmpty())
         options.map = QFileInfo(positional.first()).absoluteFilePath();
+    if (parser.isSet(gameDir))
+        options.gameDir = parser.value(gameDir);
     return options;
 }
 
@@ -72,7 +82,21 @@ int main(int argc, char **argv)
     if (options.exit)
         return options.status;
 
+    // The game folder becomes the working directory, where the editor reads
+    // tilelist.txt and starts the game, before anything is read.
+    const mobrex::GameFolderChoice folder =
+        mobrex::ChooseGameFolder(options.gameDir, options.map.isEmpty() ? std::nullopt : std::optional<QString>(options.map));
+    if (!folder.error.isEmpty()) {
+        std::fprintf(stderr, "mobrex: %s\n", qPrintable(folder.error));
+        return 2;
+    }
+    if (folder.folder && !QDir::setCurrent(*folder.folder)) {
+        std::fprintf(stderr, "mobrex: cannot change to the game folder %s\n", qPrintable(QDir::toNativeSeparators(*folder.folder)));
+        return 2;
+    }
+
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     mobrex::QtServices services;
     mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
     if (!options.map.isEmpty())

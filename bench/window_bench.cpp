@@ -187,6 +187,40 @@ void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
 }
 BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag);
 
+// Undo and redo of one stroke that laid 64 flags, through the toolbar's
+// handler as the keys run them: the document puts the whole map back, the
+// controls and labels follow, and the grid and the gauge are redrawn at once.
+void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    MapEdit &grid = *shown.form->MapEdit1;
+    QMouseEvent first = press(cellCentre(1, 0), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(&grid, &first);
+    for (int j = 1; j < 64; ++j) {
+        const QPointF at = cellCentre(1 + j % 15, j / 15);
+        QMouseEvent move(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &move);
+    }
+    const QPointF end = cellCentre(4, 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, grid.mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(&grid, &release);
+    if (grid.GetNoFlags() != 64 || shown.form->document().undoStack()->count() != 1) {
+        state.SkipWithError("the stroke did not lay 64 flags in one step");
+        return;
+    }
+    bool undone = false;
+    for (auto _ : state) {
+        shown.form->TB_ButtonClick(undone ? QStringLiteral("redo") : QStringLiteral("undo"));
+        undone = !undone;
+        QCoreApplication::processEvents();
+    }
+    if (grid.GetNoFlags() != (undone ? 0 : 64))
+        state.SkipWithError("undo and redo did not take turns");
+}
+BENCHMARK(BM_MainForm_UndoRedo64FlagStroke);
+
 // Budget: constructing and showing MainForm <= 20 ms (median). From the
 // constructor (which reads the tileset list) to the end of the first paint
 // of the window. Fonts and styles are loaded by the first round only; the

@@ -3,7 +3,9 @@
 #include "numbers.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -235,12 +237,18 @@ TilesetReadResult ReadTilesets(const QByteArray &bytes, const QString &fileName)
 
 TilesetReadResult LoadTilesets(const QString &path)
 {
+    // The full path, since the list is usually named relative to a working
+    // directory that the user did not choose (a menu starts the editor in
+    // the home folder).
+    const QString name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     QFile file(path);
     if (!file.exists())
-        return {{}, QStringLiteral("%1: the file does not exist").arg(path)};
+        return {{}, QStringLiteral("%1: the file does not exist. Start the editor in the game folder, "
+                                   "or name that folder with --game-dir.")
+                        .arg(name)};
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("%1: the file cannot be read: %2").arg(path, file.errorString())};
-    return ReadTilesets(file, path);
+        return {{}, QStringLiteral("%1: the file cannot be read: %2").arg(name, file.errorString())};
+    return ReadTilesets(file, name);
 }
 
 TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName)

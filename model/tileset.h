@@ -45,6 +45,7 @@ TilesetReadResult ReadTilesets(const QByteArray &bytes, const QString &fileName)
 // cannot be read gives no records and a warning.
 TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName);
 // The same from a file on disk; a missing or unreadable file is a warning.
+// Warnings name the file by its absolute path.
 TilesetReadResult LoadTilesets(const QString &path);
 
 // What selecting entry e shows: the four boxes' texts, and whether the boxes

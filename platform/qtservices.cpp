@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +12,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <cerrno>
 #endif
 
 namespace mobrex {
@@ -46,39 +49,106 @@ void QtServices::message(QWidget *parent, const QString &text, const QString &ti
     box.exec();
 }
 
+namespace {
+
+// The folders looked in before PATH, in their order.
+QStringList programFolders(const QString &appDir, const QString &workDir)
+{
+#ifdef Q_OS_WIN
+    return {appDir, workDir};
+#else
+    return {workDir, appDir};
+#endif
+}
+
+bool canStart(const QFileInfo &file)
+{
+#ifdef Q_OS_WIN
+    return file.isExecutable();
+#else
+    // Copied game files often lack the execute bit; Wine starts them anyway.
+    return file.isExecutable() || IsWindowsProgram(file.absoluteFilePath());
+#endif
+}
+
+} // namespace
+
+bool IsWindowsProgram(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
+}
+
 QString LocateProgram(const QString &program, const QString &appDir, const QString &workDir)
 {
-    for (const QString &dir : {appDir, workDir}) {
+    QString cannotStart;
+    for (const QString &dir : programFolders(appDir, workDir)) {
         if (dir.isEmpty())
             continue;
         const QFileInfo candidate(QDir(dir).filePath(program));
-        if (candidate.isFile() && candidate.isExecutable())
+        if (!candidate.isFile())
+            continue;
+        if (canStart(candidate))
             return candidate.absoluteFilePath();
+        if (cannotStart.isEmpty())
+            cannotStart = candidate.absoluteFilePath();
     }
-    return QStandardPaths::findExecutable(program);
+    const QString onPath = QStandardPaths::findExecutable(program);
+    return onPath.isEmpty() ? cannotStart : onPath;
 }
 
 QString QtServices::startProgram(const QString &program, const QStringList &arguments)
 {
-    const QString path = LocateProgram(program, QCoreApplication::applicationDirPath(), QDir::currentPath());
-    if (path.isEmpty())
-        return QStringLiteral("\"%1\" was found neither beside the editor, nor in %2, nor on the PATH.")
-            .arg(program, QDir::toNativeSeparators(QDir::currentPath()));
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString workDir = QDir::currentPath();
+    const QString path = LocateProgram(program, appDir, workDir);
+    if (path.isEmpty()) {
+        const QString inGame = QStringLiteral("in the game folder %1").arg(QDir::toNativeSeparators(workDir));
+        const QString besideEditor = QStringLiteral("beside the editor in %1").arg(QDir::toNativeSeparators(appDir));
+        const QStringList places = programFolders(besideEditor, inGame);
+        return QStringLiteral("\"%1\" was found neither %2, nor %3, nor on the PATH.").arg(program, places[0], places[1]);
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+
+    QString runner = path;
+    QStringList runnerArguments = arguments;
+#ifndef Q_OS_WIN
+    if (IsWindowsProgram(path)) {
+        runner = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (runner.isEmpty())
+            return QStringLiteral("%1 is a Windows program. Wine is needed to start it from here, and \"wine\" is not on "
+                                  "the PATH: install Wine, or start the game yourself.")
+                .arg(shown);
+        runnerArguments.prepend(path);
+    } else if (!QFileInfo(path).isExecutable()) {
+        return QStringLiteral("\"%1\" was found at %2, but it is not executable: its execute permission is not set.")
+            .arg(program, shown);
+    }
+#endif
 
     // An argument list, never a shell command line: nothing in the
     // arguments can change what is run.
     QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QDir::currentPath());
+    process.setProgram(runner);
+    process.setArguments(runnerArguments);
+    process.setWorkingDirectory(workDir);
 #ifdef Q_OS_WIN
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         args->startupInfo->wShowWindow = SW_SHOWMAXIMIZED;
     });
 #endif
-    if (!process.startDetached())
-        return QStringLiteral("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(path), process.errorString());
+    if (!process.startDetached()) {
+#ifndef Q_OS_WIN
+        // The kernel refuses a file that is marked executable but is no
+        // program it knows: a binary for another system, or a script
+        // without its "#!" line.
+        if (runner == path && process.errorString().contains(qt_error_string(ENOEXEC)))
+            return QStringLiteral("\"%1\" was found at %2, but it is not a program for this system (%3).")
+                .arg(program, shown, process.errorString());
+#endif
+        return QStringLiteral("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(runner), process.errorString());
+    }
     return QString();
 }
 

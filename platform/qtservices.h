@@ -15,8 +15,16 @@ public:
     QString startProgram(const QString &program, const QStringList &arguments) override;
 };
 
-// Where a program given by bare name is looked for: the editor's own folder,
-// then the working directory, then PATH. Empty when it is found nowhere.
+// Where a program given by bare name is looked for. Outside Windows: the
+// working directory (the game folder) first, then the editor's own folder,
+// then PATH; on Windows the editor's folder comes first. A file that can be
+// started (an executable, or outside Windows a Windows program, which Wine
+// starts) wins over one that cannot; when only the latter is found it is
+// returned all the same, so that the caller can say why it does not start.
+// Empty when nothing of that name is found.
 QString LocateProgram(const QString &program, const QString &appDir, const QString &workDir);
+
+// Whether the file is a Windows program: its first two bytes are "MZ".
+bool IsWindowsProgram(const QString &path);
 
 } // namespace mobrex

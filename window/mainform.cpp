@@ -120,23 +120,23 @@ void MainForm::buildToolbar()
     {
         const char *key;
         const char *tip;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts; // the first is named in the tooltip
     } buttons[] = {
-        {"new", "New map", QKeySequence::New},
-        {"open", "Open a race map", QKeySequence::Open},
-        {"save", "Save the race map", QKeySequence::Save},
-        {"Test", "Start the game on this level", QKeySequence(Qt::Key_F5)},
-        {"undo", "Undo", QKeySequence::Undo},
-        {"redo", "Redo", QKeySequence::Redo},
+        {"new", "New map", QKeySequence::keyBindings(QKeySequence::New)},
+        {"open", "Open a race map", QKeySequence::keyBindings(QKeySequence::Open)},
+        {"save", "Save the race map", QKeySequence::keyBindings(QKeySequence::Save)},
+        {"Test", "Start the game on this level", {QKeySequence(Qt::Key_F5)}},
+        {"undo", "Undo", QKeySequence::keyBindings(QKeySequence::Undo)},
+        {"redo", "Redo", QKeySequence::keyBindings(QKeySequence::Redo)},
     };
     for (const auto &b : buttons) {
         const QString key = QLatin1String(b.key);
         ImageList1.insert(key, ToolbarIcon(key));
         QAction *action = TB->addAction(ImageList1.value(key), key);
         action->setData(key);
-        action->setShortcut(b.shortcut);
+        action->setShortcuts(b.shortcuts);
         action->setShortcutContext(Qt::WindowShortcut);
-        QString tip = QStringLiteral("%1 (%2)").arg(QLatin1String(b.tip), b.shortcut.toString(QKeySequence::NativeText));
+        QString tip = QStringLiteral("%1 (%2)").arg(QLatin1String(b.tip), b.shortcuts.value(0).toString(QKeySequence::NativeText));
         if (key == QLatin1String("Test"))
             tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
         action->setToolTip(tip);

@@ -241,8 +241,16 @@ TEST(LoadTilesets, MissingOrUnreadableFileGivesNothingAndAWarning)
         expectZeroAfterEntries(result.catalogue);
         EXPECT_TRUE(result.warning.startsWith(path + ": ")) << result.warning.toStdString();
     }
-    EXPECT_EQ(LoadTilesets(dir.filePath(QStringLiteral("tilelist.txt"))).warning,
-              dir.filePath(QStringLiteral("tilelist.txt")) + ": the file does not exist");
+
+    // A list named relative to the working directory is named in full, and a
+    // missing one says where the editor looks for it.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString full = QDir::current().filePath(QStringLiteral("tilelist.txt"));
+    const QString warning = LoadTilesets(QStringLiteral("tilelist.txt")).warning;
+    QDir::setCurrent(before);
+    EXPECT_EQ(warning, full + ": the file does not exist. Start the editor in the game folder, "
+                              "or name that folder with --game-dir.");
 }
 
 // ---- Selecting an entry ----------------------------------------------------

@@ -11,7 +11,42 @@ namespace {
 
 const QString kProgram = QStringLiteral("mobrex-test-racer-4f1c");
 
-class LocateProgramTest : public ::testing::Test
+// What a file named like the program is.
+enum class Kind { None, Script, NotExecutable, WindowsProgram };
+
+// Writes a file of that kind into dir; returns its absolute path, or an
+// empty text for None.
+QString Place(const QString &dir, Kind kind)
+{
+    if (kind == Kind::None)
+        return QString();
+    const QString path = QDir(dir).filePath(kProgram);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kind == Kind::WindowsProgram ? QByteArray("MZ\x90\0\3\0\0\0", 8) : QByteArray("#!/bin/sh\n"));
+    file.close();
+    // A Windows program copied from its installation keeps no execute bit.
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (kind == Kind::Script)
+        permissions |= QFile::ExeOwner;
+    EXPECT_TRUE(QFile::setPermissions(path, permissions));
+    return QFileInfo(path).absoluteFilePath();
+}
+
+struct LocateCase
+{
+    const char *what;
+    Kind inGameFolder;
+    Kind besideEditor;
+    int expected; // 0 nothing, 1 the game folder's file, 2 the editor folder's
+};
+
+void PrintTo(const LocateCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class ProgramFolders : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -20,50 +55,72 @@ protected:
         ASSERT_TRUE(workDir.isValid());
     }
 
-    // A file named like the program, runnable or not.
-    static QString place(const QTemporaryDir &dir, bool executable)
-    {
-        const QString path = QDir(dir.path()).filePath(kProgram);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
-        file.close();
-        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-        if (executable)
-            permissions |= QFile::ExeOwner;
-        EXPECT_TRUE(QFile::setPermissions(path, permissions));
-        return QFileInfo(path).absoluteFilePath();
-    }
-
     QTemporaryDir appDir;
     QTemporaryDir workDir;
 };
 
-TEST_F(LocateProgramTest, LooksBesideTheEditorFirst)
+class LocateProgramTest : public ProgramFolders, public ::testing::WithParamInterface<LocateCase>
 {
-    const QString inApp = place(appDir, true);
-    place(workDir, true);
-    EXPECT_EQ(LocateProgram(kProgram, appDir.path(), workDir.path()), inApp);
+};
+
+TEST_P(LocateProgramTest, PrefersWhatCanBeStartedInTheGameFolderThenBesideTheEditor)
+{
+    const LocateCase &c = GetParam();
+    const QString inWork = Place(workDir.path(), c.inGameFolder);
+    const QString inApp = Place(appDir.path(), c.besideEditor);
+    const QString expected[] = {QString(), inWork, inApp};
+    EXPECT_EQ(LocateProgram(kProgram, appDir.path(), workDir.path()), expected[c.expected]);
 }
 
-TEST_F(LocateProgramTest, ThenInTheWorkingDirectory)
-{
-    const QString inWork = place(workDir, true);
-    EXPECT_EQ(LocateProgram(kProgram, appDir.path(), workDir.path()), inWork);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocateProgramTest,
+    ::testing::Values(LocateCase{"game folder first", Kind::Script, Kind::Script, 1},
+                      LocateCase{"then beside the editor", Kind::None, Kind::Script, 2},
+                      LocateCase{"a file that cannot run gives way", Kind::NotExecutable, Kind::Script, 2},
+                      LocateCase{"a Windows program runs without its execute bit", Kind::WindowsProgram, Kind::Script, 1},
+                      LocateCase{"a file that cannot run is still found", Kind::None, Kind::NotExecutable, 2},
+                      LocateCase{"the first of two that cannot run", Kind::NotExecutable, Kind::NotExecutable, 1},
+                      LocateCase{"nothing anywhere", Kind::None, Kind::None, 0}),
+    [](const auto &info) { return std::to_string(info.index); });
 
-    // A file there that cannot be run does not count.
-    place(appDir, false);
-    EXPECT_EQ(LocateProgram(kProgram, appDir.path(), workDir.path()), inWork);
+TEST_F(ProgramFolders, AFolderIsNoProgramAndAnEmptyFolderNameIsSkipped)
+{
+    ASSERT_TRUE(QDir(appDir.path()).mkdir(kProgram));
+    EXPECT_TRUE(LocateProgram(kProgram, appDir.path(), workDir.path()).isEmpty());
+    const QString inWork = Place(workDir.path(), Kind::Script);
     EXPECT_EQ(LocateProgram(kProgram, QString(), workDir.path()), inWork);
 }
 
-TEST_F(LocateProgramTest, IsEmptyWhenFoundNowhere)
+TEST_F(ProgramFolders, ThenOnThePathBeforeAFileThatCannotRun)
 {
-    EXPECT_TRUE(LocateProgram(kProgram, appDir.path(), workDir.path()).isEmpty());
-    // A folder of that name is not a program.
-    ASSERT_TRUE(QDir(appDir.path()).mkdir(kProgram));
-    place(workDir, false);
-    EXPECT_TRUE(LocateProgram(kProgram, appDir.path(), workDir.path()).isEmpty());
+    QTemporaryDir pathDir;
+    ASSERT_TRUE(pathDir.isValid());
+    const QString onPath = Place(pathDir.path(), Kind::Script);
+    Place(workDir.path(), Kind::NotExecutable);
+    const QByteArray before = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(pathDir.path()));
+    const QString found = LocateProgram(kProgram, appDir.path(), workDir.path());
+    qputenv("PATH", before);
+    EXPECT_EQ(found, onPath);
+}
+
+TEST(IsWindowsProgram, LooksAtTheFirstTwoBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const char *name, const QByteArray &bytes) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    EXPECT_TRUE(IsWindowsProgram(write("exe", "MZ\x90")));
+    EXPECT_TRUE(IsWindowsProgram(write("two", "MZ")));
+    EXPECT_FALSE(IsWindowsProgram(write("elf", "\x7f" "ELF")));
+    EXPECT_FALSE(IsWindowsProgram(write("lower", "mz")));
+    EXPECT_FALSE(IsWindowsProgram(write("one", "M")));
+    EXPECT_FALSE(IsWindowsProgram(QDir(dir.path()).filePath(QStringLiteral("missing"))));
 }
 
 } // namespace
