@@ -9,8 +9,15 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace mobrex {
 
@@ -57,6 +64,69 @@ void putFloat(QByteArray &out, int offset, float v)
     quint32 bits;
     std::memcpy(&bits, &v, sizeof bits);
     qToLittleEndian<quint32>(bits, reinterpret_cast<uchar *>(out.data()) + offset);
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+#ifdef Q_OS_UNIX
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("of an unknown kind");
+}
+#endif
+
+// Opens fileName for reading when it is a regular file or a link to one.
+// Anything else is refused with the reason: reading a named pipe waits for
+// a writer, and a device may never end. The kind is checked before opening,
+// so such a thing is not even opened, and again on what was opened, for one
+// put in its place in between: the open itself does not wait (O_NONBLOCK,
+// which a pipe honours at open and a regular file ignores), so a pipe
+// swapped in costs nothing but the refusal. Empty on success.
+QString openRegularFile(QFile &file, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (info.isDir())
+        return QStringLiteral("this is a folder, not a race map file");
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("the file cannot be read: ") + systemError(errno);
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = QStringLiteral("the file cannot be read: ") + systemError(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
+    if (!reason.isEmpty()) {
+        ::close(fd);
+        return reason;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("the file cannot be read: ") + file.errorString();
+    }
+#else
+    if (!info.isFile())
+        return QStringLiteral("this is not a regular file");
+    file.setFileName(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be read: ") + file.errorString();
+#endif
+    return QString();
 }
 
 } // namespace
@@ -144,16 +214,9 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName)
 
 MapFileResult LoadMapFile(const QString &fileName)
 {
-    const QString name = displayName(fileName);
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return {std::nullopt, name + QStringLiteral(": the file does not exist")};
-    if (info.isDir())
-        return {std::nullopt, name + QStringLiteral(": this is a folder, not a race map file")};
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    QFile file;
+    if (const QString reason = openRegularFile(file, fileName); !reason.isEmpty())
+        return {std::nullopt, displayName(fileName) + QStringLiteral(": ") + reason};
     return ReadMapFile(file, fileName);
 }
 

@@ -96,6 +96,8 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName);
 // The same from any open, readable device, read from where it stands; no
 // more than the largest map is taken from it.
 MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
+// Opens only a regular file (or a link to one); a named pipe, a device or
+// a socket is refused without waiting on it.
 MapFileResult LoadMapFile(const QString &fileName);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file

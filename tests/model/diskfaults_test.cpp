@@ -1,0 +1,165 @@
+// Opening when the file system works against the editor: names that lead
+// to something other than a file. Each case runs in a child process, so
+// that a hang stays there.
+
+#include "mapfile.h"
+#include "samplemap.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace mobrex;
+
+namespace {
+
+// What a child process said: its text, or (finished false) how it ended
+// without saying it. A child that cannot set up its case says skipped.
+struct ChildReport
+{
+    bool finished = false;
+    bool skipped = false;
+    QString text;
+};
+
+// Runs body in a forked child and brings back what it returns. A child that
+// hangs is ended after timeoutSeconds, so a test fails instead of waiting.
+ChildReport runInChild(const std::function<ChildReport()> &body, unsigned timeoutSeconds = 10)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {false, false, QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return {false, false, QStringLiteral("fork: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::alarm(timeoutSeconds);
+        const ChildReport report = body();
+        const QByteArray out = (report.skipped ? "S" : "R") + report.text.toUtf8();
+        qsizetype done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::write(fds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0)
+                ::_exit(2);
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray in;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        in.append(buffer, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return {false, false, QStringLiteral("the child was ended by signal %1").arg(WTERMSIG(status))};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.isEmpty())
+        return {false, false, QStringLiteral("the child failed to report")};
+    return {true, in.startsWith('S'), QString::fromUtf8(in.mid(1))};
+}
+
+class DiskFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("maps")));
+    }
+    void TearDown() override
+    {
+        // The tests may take write permission away; give it back so the
+        // folder can be removed.
+        ::chmod(QFile::encodeName(folder()).constData(), 0755);
+    }
+
+    QString folder() const { return dir.filePath(QStringLiteral("maps")); }
+    QString path(const QString &name) const { return folder() + QLatin1Char('/') + name; }
+    QStringList entries() const
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QTemporaryDir dir;
+};
+
+// ---- Names that lead to something other than a file ---------------------------
+
+struct NotAFileCase
+{
+    const char *name;
+    // Makes the thing to open in folder and returns its name.
+    QString (*make)(const QString &folder);
+    const char *errorIs; // after "<name>: "; empty: it opens
+    friend void PrintTo(const NotAFileCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class OpenSomethingElse : public DiskFaults, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(OpenSomethingElse, OpensOnlyRegularFilesAndNeverWaits)
+{
+    const QString target = GetParam().make(folder());
+    ASSERT_FALSE(target.isEmpty());
+
+    const ChildReport child = runInChild([&] { return ChildReport{true, false, LoadMapFile(target).errorString}; }, 5);
+    ASSERT_TRUE(child.finished) << child.text.toStdString();
+
+    const QString expected =
+        *GetParam().errorIs ? QDir::toNativeSeparators(target) + QStringLiteral(": ") + QLatin1String(GetParam().errorIs) : QString();
+    EXPECT_EQ(child.text.toStdString(), expected.toStdString());
+}
+
+QString makePipe(const QString &folder, const QString &name)
+{
+    const QString file = folder + QLatin1Char('/') + name;
+    return ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0 ? file : QString();
+}
+
+QString makeLink(const QString &folder, const QString &target, const QString &name)
+{
+    const QString link = folder + QLatin1Char('/') + name;
+    return QFile::link(target, link) ? link : QString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenSomethingElse,
+    ::testing::Values(
+        NotAFileCase{"ANamedPipe", [](const QString &folder) { return makePipe(folder, QStringLiteral("Race30.Map")); },
+                     "this is not a regular file (a named pipe)"},
+        NotAFileCase{"ALinkToANamedPipe",
+                     [](const QString &folder) {
+                         return makeLink(folder, makePipe(folder, QStringLiteral("pipe")), QStringLiteral("Race31.Map"));
+                     },
+                     "this is not a regular file (a named pipe)"},
+        NotAFileCase{"ADevice", [](const QString &) { return QStringLiteral("/dev/null"); },
+                     "this is not a regular file (a device)"},
+        NotAFileCase{"ALinkToAMap",
+                     [](const QString &folder) {
+                         const QString map = folder + QStringLiteral("/Race2.Map");
+                         writeFile(map, EncodeMapFile(SampleMap(2)));
+                         return makeLink(folder, map, QStringLiteral("Race32.Map"));
+                     },
+                     ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
