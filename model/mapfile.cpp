@@ -71,6 +71,11 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+QString cannotWrite(const QString &name, const QString &reason)
+{
+    return name + QStringLiteral(": the file cannot be written: ") + reason;
+}
+
 #ifdef Q_OS_UNIX
 QString kindOf(mode_t mode)
 {
@@ -125,6 +130,36 @@ QString openRegularFile(QFile &file, const QString &fileName)
     file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("the file cannot be read: ") + file.errorString();
+#endif
+    return QString();
+}
+
+// Writes all of bytes to a file opened unbuffered and gets them onto the
+// disk. Unbuffered, because that is where a full disk shows (measured with
+// a file size limit under strace, Qt 6.4): buffered, write() takes the map
+// into Qt's buffer and reports success, the flush inside commit() fails,
+// and commit() still puts the short file over the old one. flush() before
+// commit() would catch it, but reports only "Unknown error" until flushed a
+// second time. Unbuffered, each write() is one system call; a short write
+// gives no reason, so the rest is written again and that write returns the
+// system's reason (no space, file too large). Empty on success.
+QString writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.errorString();
+        done += n;
+    }
+    if (!file.flush())
+        return file.errorString();
+#ifdef Q_OS_UNIX
+    // commit() ignores what the sync of a temporary file reports and does
+    // not sync a file written in place at all; a file system that allocates
+    // late may only now find the disk full. EINVAL: it cannot sync.
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL)
+        return systemError(errno);
 #endif
     return QString();
 }
@@ -283,18 +318,18 @@ QString SaveMapFile(const QString &fileName, const MapFile &map)
     // QSaveFile writes a new file beside the old one and puts it in place
     // only when everything was written: a failed save leaves the old file
     // whole, and a file saved over a longer one ends where the map ends.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
     const QByteArray bytes = EncodeMapFile(map);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return name + QStringLiteral(": the file cannot be written: ") + error;
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (const QString error = writeAll(file, bytes); !error.isEmpty()) {
+            file.cancelWriting(); // the temporary file goes, the old file stays
+            return cannotWrite(name, error);
+        }
+        if (!file.commit())
+            return cannotWrite(name, file.errorString());
+        return QString();
     }
-    if (!file.commit())
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
-    return QString();
+    return cannotWrite(name, file.errorString());
 }
 
 std::optional<qint64> LevelFromFileName(const QString &fileName)

@@ -101,8 +101,8 @@ MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
 MapFileResult LoadMapFile(const QString &fileName);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file
-// whole. Returns an empty text on success, else the error. Refuses a map of
-// fewer than two flags.
+// whole. Returns an empty text on success, else the error naming the file
+// and the reason. Refuses a map of fewer than two flags.
 QString SaveMapFile(const QString &fileName, const MapFile &map);
 
 // The level number in a map's file name (Race12.Map holds level 12), or none.

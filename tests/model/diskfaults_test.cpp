@@ -1,6 +1,8 @@
-// Opening when the file system works against the editor: names that lead
-// to something other than a file. Each case runs in a child process, so
-// that a hang stays there.
+// Saving and opening when the disk or the file system works against the
+// editor: a full disk (a file size limit stands in for it), and names that
+// lead to something other than a file.
+// Each case runs in a child process, so that its limit or a hang stays
+// there.
 
 #include "mapfile.h"
 #include "samplemap.h"
@@ -13,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <ostream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +84,20 @@ ChildReport runInChild(const std::function<ChildReport()> &body, unsigned timeou
     return {true, in.startsWith('S'), QString::fromUtf8(in.mid(1))};
 }
 
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Makes every file written past limit bytes fail with EFBIG, as a full disk
+// fails with ENOSPC, instead of ending the process.
+void limitFileSize(rlim_t limit)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lim{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
 class DiskFaults : public ::testing::Test
 {
 protected:
@@ -103,6 +121,45 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+// ---- A full disk ------------------------------------------------------------
+
+struct FullDiskCase
+{
+    const char *name;
+    bool overAnOldMap;
+    friend void PrintTo(const FullDiskCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class SaveOntoAFullDisk : public DiskFaults, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(SaveOntoAFullDisk, SaysWhyAndLeavesTheFolderAsItWas)
+{
+    const QString file = path(QStringLiteral("Race1.Map"));
+    const QByteArray old = EncodeMapFile(SampleMap(2));
+    if (GetParam().overAnOldMap)
+        writeFile(file, old);
+    const QStringList before = entries();
+    const MapFile map = SampleMap(64);
+    ASSERT_GT(EncodeMapFile(map).size(), 1000);
+
+    const ChildReport child = runInChild([&] {
+        limitFileSize(1000);
+        return ChildReport{true, false, SaveMapFile(file, map)};
+    });
+    ASSERT_TRUE(child.finished) << child.text.toStdString();
+
+    EXPECT_TRUE(child.text.startsWith(QDir::toNativeSeparators(file) + QStringLiteral(": "))) << child.text.toStdString();
+    EXPECT_TRUE(child.text.contains(systemError(EFBIG))) << child.text.toStdString();
+    EXPECT_EQ(entries(), before);
+    if (GetParam().overAnOldMap) {
+        EXPECT_EQ(fileContents(file), old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveOntoAFullDisk,
+    ::testing::Values(FullDiskCase{"OverAnExistingMap", true}, FullDiskCase{"ANewMap", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Names that lead to something other than a file ---------------------------
 
