@@ -164,6 +164,77 @@ QString writeAll(QFileDevice &file, const QByteArray &bytes)
     return QString();
 }
 
+#ifdef Q_OS_UNIX
+// Puts old back into the open file fd: over what was written, so that the
+// space already taken is used again before more is needed, then cut to its
+// length. Empty on success, else the reason.
+QString writeBack(int fd, const QByteArray &old)
+{
+    qint64 done = 0;
+    while (done < old.size()) {
+        const ssize_t n = ::pwrite(fd, old.constData() + done, size_t(old.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return systemError(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::ftruncate(fd, off_t(old.size())) != 0)
+        return systemError(errno);
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
+        return systemError(errno);
+    return QString();
+}
+
+// Saves over a file that the user may write in a folder where no new file
+// may be made, so QSaveFile has nowhere to put its temporary file. The map
+// is then written into the file itself. Such a save cannot be atomic:
+// opening the file for writing empties it, and the new bytes follow, so
+// between the two (a failed write, a crash, a power cut) the file holds
+// neither the old map nor the new one, and there is no second file to fall
+// back on. The old bytes are read first and written back when the new ones
+// cannot all be written; when even that fails, the text says the file is
+// damaged. openError is why the temporary file could not be made.
+QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QString &openError)
+{
+    const QString name = displayName(fileName);
+    QFile oldFile;
+    QString reason = openRegularFile(oldFile, fileName);
+    QByteArray old;
+    if (reason.isEmpty()) {
+        old = oldFile.readAll();
+        if (old.size() != oldFile.size())
+            reason = QStringLiteral("the file cannot be read: ") + oldFile.errorString();
+        oldFile.close();
+    }
+    if (!reason.isEmpty())
+        return cannotWrite(name, openError)
+            + QStringLiteral(". It was not written in place either, as its old contents could not be kept: ") + reason;
+
+    // Qt falls back to writing in place only when the temporary file was
+    // refused for want of permission (EACCES), which is the case here.
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(name, file.errorString());
+    const QString error = writeAll(file, bytes);
+    QString restoreError;
+    if (!error.isEmpty())
+        restoreError = writeBack(file.handle(), old);
+    // Always commit, even after a failure: it only closes a file written in
+    // place, while a QSaveFile destroyed open deletes the file it wrote.
+    const bool committed = file.commit();
+    if (!error.isEmpty() && restoreError.isEmpty())
+        return cannotWrite(name, error) + QStringLiteral(". The old contents were written back.");
+    if (!error.isEmpty())
+        return cannotWrite(name, error)
+            + QStringLiteral(". Writing the old contents back failed too (%1): the file is damaged.").arg(restoreError);
+    if (!committed)
+        return cannotWrite(name, file.errorString());
+    return QString();
+}
+#endif
+
 } // namespace
 
 float EncodeFlagCoordinate(int16_t c)
@@ -329,6 +400,10 @@ QString SaveMapFile(const QString &fileName, const MapFile &map)
             return cannotWrite(name, file.errorString());
         return QString();
     }
+#ifdef Q_OS_UNIX
+    if (file.error() == QFileDevice::OpenError && QFileInfo(fileName).isFile())
+        return saveInPlace(fileName, bytes, file.errorString());
+#endif
     return cannotWrite(name, file.errorString());
 }
 

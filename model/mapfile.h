@@ -101,7 +101,10 @@ MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
 MapFileResult LoadMapFile(const QString &fileName);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file
-// whole. Returns an empty text on success, else the error naming the file
+// whole. Where the folder takes no new file, a file the user may write is
+// written in place instead, which cannot be atomic: its old bytes are
+// written back when the new ones fail, and the error says when even that
+// failed. Returns an empty text on success, else the error naming the file
 // and the reason. Refuses a map of fewer than two flags.
 QString SaveMapFile(const QString &fileName, const MapFile &map);
 

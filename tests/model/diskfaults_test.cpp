@@ -1,8 +1,8 @@
 // Saving and opening when the disk or the file system works against the
-// editor: a full disk (a file size limit stands in for it), and names that
-// lead to something other than a file.
-// Each case runs in a child process, so that its limit or a hang stays
-// there.
+// editor: a full disk (a file size limit stands in for it), a folder that
+// takes no new file, and names that lead to something other than a file.
+// Each case runs in a child process, so that its limit, its user or a hang
+// stays there.
 
 #include "mapfile.h"
 #include "samplemap.h"
@@ -20,6 +20,7 @@
 #include <functional>
 #include <ostream>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,6 +160,100 @@ TEST_P(SaveOntoAFullDisk, SaysWhyAndLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveOntoAFullDisk,
     ::testing::Values(FullDiskCase{"OverAnExistingMap", true}, FullDiskCase{"ANewMap", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- A folder that takes no new file ----------------------------------------
+
+// What the file holds after the save.
+enum class Afterwards { NewMap, OldBytes, NoFile, Damaged };
+
+struct ReadOnlyFolderCase
+{
+    const char *name;
+    int oldSize;          // 0: no file there
+    mode_t fileMode;
+    rlim_t sizeLimit;     // RLIM_INFINITY: none
+    const char *errorHas; // empty: the save succeeds
+    Afterwards afterwards;
+    friend void PrintTo(const ReadOnlyFolderCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class SaveIntoAReadOnlyFolder : public DiskFaults, public ::testing::WithParamInterface<ReadOnlyFolderCase> {};
+
+// The old file: a two-flag map, padded to the case's size.
+QByteArray oldFile(int size)
+{
+    QByteArray bytes = EncodeMapFile(SampleMap(2));
+    if (size > bytes.size())
+        bytes.append(QByteArray(size - bytes.size(), 'p'));
+    return bytes;
+}
+
+TEST_P(SaveIntoAReadOnlyFolder, WritesAWritableMapInPlace)
+{
+    const ReadOnlyFolderCase &c = GetParam();
+    const QString file = path(QStringLiteral("Race1.Map"));
+    const QByteArray old = oldFile(c.oldSize);
+    if (c.oldSize > 0) {
+        writeFile(file, old);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.fileMode), 0);
+    }
+    const QStringList before = entries();
+    // The child may run as another user, who must reach the folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
+    const MapFile map = SampleMap(64);
+
+    const ChildReport child = runInChild([&] {
+        // Root may create files anywhere: drop to an ordinary user.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return ChildReport{true, true, QStringLiteral("cannot drop from root to user 65534: %1").arg(systemError(errno))};
+        const QByteArray where = QFile::encodeName(folder());
+        if (::access(where.constData(), X_OK) != 0)
+            return ChildReport{true, true, QStringLiteral("user %1 cannot reach %2").arg(::getuid()).arg(folder())};
+        if (::access(where.constData(), W_OK) == 0)
+            return ChildReport{true, true, QStringLiteral("user %1 may create files in a folder of mode 555").arg(::getuid())};
+        if (c.sizeLimit != RLIM_INFINITY)
+            limitFileSize(c.sizeLimit);
+        return ChildReport{true, false, SaveMapFile(file, map)};
+    });
+    ASSERT_TRUE(child.finished) << child.text.toStdString();
+    if (child.skipped)
+        GTEST_SKIP() << child.text.toStdString();
+
+    if (*c.errorHas == '\0') {
+        EXPECT_EQ(child.text.toStdString(), "");
+    } else {
+        EXPECT_TRUE(child.text.startsWith(QDir::toNativeSeparators(file) + QStringLiteral(": "))) << child.text.toStdString();
+        EXPECT_TRUE(child.text.contains(QLatin1String(c.errorHas))) << child.text.toStdString();
+    }
+    EXPECT_EQ(entries(), before);
+    switch (c.afterwards) {
+    case Afterwards::NewMap:
+        EXPECT_EQ(fileContents(file), EncodeMapFile(map));
+        break;
+    case Afterwards::OldBytes:
+        EXPECT_EQ(fileContents(file), old);
+        break;
+    case Afterwards::NoFile:
+        EXPECT_FALSE(QFileInfo::exists(file));
+        break;
+    case Afterwards::Damaged:
+        EXPECT_NE(fileContents(file), old);
+        break;
+    }
+}
+
+// The new map is 1060 bytes; a limit of 1000 stops its write. An old file of
+// 1200 bytes cannot be written back under that limit either.
+INSTANTIATE_TEST_SUITE_P(Cases, SaveIntoAReadOnlyFolder,
+    ::testing::Values(
+        ReadOnlyFolderCase{"AWritableMapIsSaved", 564, 0666, RLIM_INFINITY, "", Afterwards::NewMap},
+        ReadOnlyFolderCase{"ALongerOneIsCutToTheMap", 1200, 0666, RLIM_INFINITY, "", Afterwards::NewMap},
+        ReadOnlyFolderCase{"AFailedWriteWritesTheOldBytesBack", 564, 0666, 1000, "written back", Afterwards::OldBytes},
+        ReadOnlyFolderCase{"WhenThatFailsTooTheFileIsDamaged", 1200, 0666, 1000, "damaged", Afterwards::Damaged},
+        ReadOnlyFolderCase{"ANewFileCannotBeMade", 0, 0, RLIM_INFINITY, "Permission denied", Afterwards::NoFile},
+        ReadOnlyFolderCase{"AReadOnlyFileStays", 564, 0444, RLIM_INFINITY, "not writable", Afterwards::OldBytes}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Names that lead to something other than a file ---------------------------
