@@ -9,8 +9,15 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace mobrex {
 
@@ -58,6 +65,175 @@ void putFloat(QByteArray &out, int offset, float v)
     std::memcpy(&bits, &v, sizeof bits);
     qToLittleEndian<quint32>(bits, reinterpret_cast<uchar *>(out.data()) + offset);
 }
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString cannotWrite(const QString &name, const QString &reason)
+{
+    return name + QStringLiteral(": the file cannot be written: ") + reason;
+}
+
+#ifdef Q_OS_UNIX
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("of an unknown kind");
+}
+#endif
+
+// Opens fileName for reading when it is a regular file or a link to one.
+// Anything else is refused with the reason: reading a named pipe waits for
+// a writer, and a device may never end. The kind is checked before opening,
+// so such a thing is not even opened, and again on what was opened, for one
+// put in its place in between: the open itself does not wait (O_NONBLOCK,
+// which a pipe honours at open and a regular file ignores), so a pipe
+// swapped in costs nothing but the refusal. Empty on success.
+QString openRegularFile(QFile &file, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (info.isDir())
+        return QStringLiteral("this is a folder, not a race map file");
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("the file cannot be read: ") + systemError(errno);
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = QStringLiteral("the file cannot be read: ") + systemError(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
+    if (!reason.isEmpty()) {
+        ::close(fd);
+        return reason;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("the file cannot be read: ") + file.errorString();
+    }
+#else
+    if (!info.isFile())
+        return QStringLiteral("this is not a regular file");
+    file.setFileName(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file cannot be read: ") + file.errorString();
+#endif
+    return QString();
+}
+
+// Writes all of bytes to a file opened unbuffered and gets them onto the
+// disk. Unbuffered, because that is where a full disk shows (measured with
+// a file size limit under strace, Qt 6.4): buffered, write() takes the map
+// into Qt's buffer and reports success, the flush inside commit() fails,
+// and commit() still puts the short file over the old one. flush() before
+// commit() would catch it, but reports only "Unknown error" until flushed a
+// second time. Unbuffered, each write() is one system call; a short write
+// gives no reason, so the rest is written again and that write returns the
+// system's reason (no space, file too large). Empty on success.
+QString writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.errorString();
+        done += n;
+    }
+    if (!file.flush())
+        return file.errorString();
+#ifdef Q_OS_UNIX
+    // commit() ignores what the sync of a temporary file reports and does
+    // not sync a file written in place at all; a file system that allocates
+    // late may only now find the disk full. EINVAL: it cannot sync.
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL)
+        return systemError(errno);
+#endif
+    return QString();
+}
+
+#ifdef Q_OS_UNIX
+// Puts old back into the open file fd: over what was written, so that the
+// space already taken is used again before more is needed, then cut to its
+// length. Empty on success, else the reason.
+QString writeBack(int fd, const QByteArray &old)
+{
+    qint64 done = 0;
+    while (done < old.size()) {
+        const ssize_t n = ::pwrite(fd, old.constData() + done, size_t(old.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return systemError(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::ftruncate(fd, off_t(old.size())) != 0)
+        return systemError(errno);
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
+        return systemError(errno);
+    return QString();
+}
+
+// Saves over a file that the user may write in a folder where no new file
+// may be made, so QSaveFile has nowhere to put its temporary file. The map
+// is then written into the file itself. Such a save cannot be atomic:
+// opening the file for writing empties it, and the new bytes follow, so
+// between the two (a failed write, a crash, a power cut) the file holds
+// neither the old map nor the new one, and there is no second file to fall
+// back on. The old bytes are read first and written back when the new ones
+// cannot all be written; when even that fails, the text says the file is
+// damaged. openError is why the temporary file could not be made.
+QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QString &openError)
+{
+    const QString name = displayName(fileName);
+    QFile oldFile;
+    QString reason = openRegularFile(oldFile, fileName);
+    QByteArray old;
+    if (reason.isEmpty()) {
+        old = oldFile.readAll();
+        if (old.size() != oldFile.size())
+            reason = QStringLiteral("the file cannot be read: ") + oldFile.errorString();
+        oldFile.close();
+    }
+    if (!reason.isEmpty())
+        return cannotWrite(name, openError)
+            + QStringLiteral(". It was not written in place either, as its old contents could not be kept: ") + reason;
+
+    // Qt falls back to writing in place only when the temporary file was
+    // refused for want of permission (EACCES), which is the case here.
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(name, file.errorString());
+    const QString error = writeAll(file, bytes);
+    QString restoreError;
+    if (!error.isEmpty())
+        restoreError = writeBack(file.handle(), old);
+    // Always commit, even after a failure: it only closes a file written in
+    // place, while a QSaveFile destroyed open deletes the file it wrote.
+    const bool committed = file.commit();
+    if (!error.isEmpty() && restoreError.isEmpty())
+        return cannotWrite(name, error) + QStringLiteral(". The old contents were written back.");
+    if (!error.isEmpty())
+        return cannotWrite(name, error)
+            + QStringLiteral(". Writing the old contents back failed too (%1): the file is damaged.").arg(restoreError);
+    if (!committed)
+        return cannotWrite(name, file.errorString());
+    return QString();
+}
+#endif
 
 } // namespace
 
@@ -144,16 +320,9 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName)
 
 MapFileResult LoadMapFile(const QString &fileName)
 {
-    const QString name = displayName(fileName);
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return {std::nullopt, name + QStringLiteral(": the file does not exist")};
-    if (info.isDir())
-        return {std::nullopt, name + QStringLiteral(": this is a folder, not a race map file")};
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, name + QStringLiteral(": the file cannot be read: ") + file.errorString()};
+    QFile file;
+    if (const QString reason = openRegularFile(file, fileName); !reason.isEmpty())
+        return {std::nullopt, displayName(fileName) + QStringLiteral(": ") + reason};
     return ReadMapFile(file, fileName);
 }
 
@@ -220,18 +389,22 @@ QString SaveMapFile(const QString &fileName, const MapFile &map)
     // QSaveFile writes a new file beside the old one and puts it in place
     // only when everything was written: a failed save leaves the old file
     // whole, and a file saved over a longer one ends where the map ends.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
     const QByteArray bytes = EncodeMapFile(map);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return name + QStringLiteral(": the file cannot be written: ") + error;
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (const QString error = writeAll(file, bytes); !error.isEmpty()) {
+            file.cancelWriting(); // the temporary file goes, the old file stays
+            return cannotWrite(name, error);
+        }
+        if (!file.commit())
+            return cannotWrite(name, file.errorString());
+        return QString();
     }
-    if (!file.commit())
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
-    return QString();
+#ifdef Q_OS_UNIX
+    if (file.error() == QFileDevice::OpenError && QFileInfo(fileName).isFile())
+        return saveInPlace(fileName, bytes, file.errorString());
+#endif
+    return cannotWrite(name, file.errorString());
 }
 
 std::optional<qint64> LevelFromFileName(const QString &fileName)

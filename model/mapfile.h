@@ -98,11 +98,16 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName);
 // The same from any open, readable device, read from where it stands; no
 // more than the largest map is taken from it.
 MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
+// Opens only a regular file (or a link to one); a named pipe, a device or
+// a socket is refused without waiting on it.
 MapFileResult LoadMapFile(const QString &fileName);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file
-// whole. Returns an empty text on success, else the error. Refuses a map of
-// fewer than two flags.
+// whole. Where the folder takes no new file, a file the user may write is
+// written in place instead, which cannot be atomic: its old bytes are
+// written back when the new ones fail, and the error says when even that
+// failed. Returns an empty text on success, else the error naming the file
+// and the reason. Refuses a map of fewer than two flags.
 QString SaveMapFile(const QString &fileName, const MapFile &map);
 
 // The level number in a map's file name (Race12.Map holds level 12), or none.
