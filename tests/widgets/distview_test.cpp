@@ -2,6 +2,8 @@
 
 #include "colour.h"
 
+#include <QApplication>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,28 @@ TEST(DistViewTest, KeepsItsSizeWhateverItIsGiven)
     DistView fresh;
     EXPECT_EQ(view->picture(), fresh.picture());
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), view->picture());
+}
+
+// A distance set without a redraw shows once the gauge gets a resize notice:
+// the first comes with the first show, later ones whenever a size is set.
+TEST(DistViewTest, AResizeNoticeRedrawsTheGauge)
+{
+    DistView fresh;
+    DistView view;
+    view.Dist[1] = 40;
+    ASSERT_EQ(view.picture(), fresh.picture());
+    DistView drawn;
+    int16_t which = 1;
+    drawn.setdist(which, 40);
+    view.show();
+    EXPECT_EQ(view.picture(), drawn.picture());
+
+    view.Dist[0] = 100;
+    which = 0;
+    drawn.setdist(which, 100);
+    QResizeEvent resized(view.size(), view.size());
+    QApplication::sendEvent(&view, &resized);
+    EXPECT_EQ(view.picture(), drawn.picture());
 }
 
 } // namespace
