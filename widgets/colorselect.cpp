@@ -4,6 +4,7 @@
 #include "colour.h"
 #include "services.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -58,6 +59,9 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
     setTabOrder(Color[2], Color[1]);
     setTabOrder(Color[1], Color[0]);
 
+    watchParent();
+    keepBarsForeground();
+
     setMinimumWidth(kWidth);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -93,6 +97,51 @@ void ColorSelect::resizeEvent(QResizeEvent *event)
         resize(std::max(width(), kWidth), kHeight);
     for (int i = 0; i < 3; ++i)
         Color[i]->resize(width() - kBarLeft, kRowHeight);
+}
+
+bool ColorSelect::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange) {
+        watchParent();
+        keepBarsForeground();
+    } else if (event->type() == QEvent::ApplicationPaletteChange) {
+        keepBarsForeground();
+    }
+    return handled;
+}
+
+bool ColorSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedParent && event->type() == QEvent::PaletteChange)
+        keepBarsForeground();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ColorSelect::watchParent()
+{
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(this);
+    m_watchedParent = parentWidget();
+    if (m_watchedParent)
+        m_watchedParent->installEventFilter(this);
+}
+
+// Our foreground is the colour being chosen, and a palette role a widget sets
+// reaches all its children. The style draws the bars' arrows in that role,
+// so a light colour would make them vanish. Each bar therefore holds the
+// foreground that we would have had without our own: the parent's, or the
+// application's for a selector that is a window (windows inherit nothing). A
+// palette change of either comes here again, so the bars never keep an old
+// one.
+void ColorSelect::keepBarsForeground()
+{
+    const QPalette source = m_watchedParent && !isWindow() ? m_watchedParent->palette() : QApplication::palette(this);
+    QPalette bars;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        bars.setBrush(group, QPalette::WindowText, source.brush(group, QPalette::WindowText));
+    for (QScrollBar *bar : Color)
+        bar->setPalette(bars);
 }
 
 void ColorSelect::barChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -46,14 +47,20 @@ signals:
     void Change();
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void barChanged();
     void showColour(uint32_t colour);
     void ColorDlg();
+    void watchParent();
+    void keepBarsForeground();
 
     Services &m_services;
+    // The widget whose foreground the bars take instead of ours.
+    QPointer<QWidget> m_watchedParent;
 };
 
 } // namespace mobrex

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
+
 namespace mobrex {
 
 DistView::DistView(QWidget *parent)
@@ -43,10 +45,18 @@ void DistView::Refresh()
 
 void DistView::Fcircle(float x, float y)
 {
+    // A solid dot: the outline of radius 3 and everything inside it, the
+    // disc of radius 2, as a 5 x 3 and a 3 x 5 box. Rings of radius 2 and 1
+    // would leave the centre and its four diagonal neighbours unpainted. The
+    // centre is rounded here, once, so that rim and boxes share it: a centre
+    // on a half pixel rounds to the even pixel, a point one pixel from it
+    // rounds the other way.
+    const float cx = std::nearbyint(x);
+    const float cy = std::nearbyint(y);
     DrawSurface surface(m_picture);
-    surface.Circle(x, y, 3, DistColor[3]);
-    surface.Circle(x, y, 2, DistColor[2]);
-    surface.Circle(x, y, 1, DistColor[2]);
+    surface.Circle(cx, cy, 3, DistColor[3]);
+    surface.FillBox(cx - 2, cy - 1, cx + 2, cy + 1, DistColor[2]);
+    surface.FillBox(cx - 1, cy - 2, cx + 1, cy + 2, DistColor[2]);
     update();
 }
 

@@ -30,7 +30,8 @@ public:
     void setdist(int16_t &which, double what);
     // Refreshes the control.
     void Refresh();
-    // Creates a Filled Circle.
+    // Creates a Filled Circle: a marker 7 pixels across, rim DistColor[3],
+    // inside DistColor[2], centred on the pixel nearest (x, y).
     void Fcircle(float x, float y);
 
     const QImage &picture() const { return m_picture; }

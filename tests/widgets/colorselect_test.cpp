@@ -4,6 +4,7 @@
 #include "colour.h"
 #include "fakeservices.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -274,6 +275,72 @@ TEST_F(ColorSelectTest, AccessKeyFocusesItsBar)
     EXPECT_TRUE(select.Color[1]->hasFocus());
     QTest::keyClick(&select, Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(select.Color[2]->hasFocus());
+}
+
+// A child is grabbed with an alpha channel, a window without one.
+QImage picture(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The style draws a bar's arrows in the foreground colour. The selector's
+// own foreground, the colour being chosen, must not reach its bars: on a white
+// background they would have white arrows on a light trough.
+TEST_F(ColorSelectTest, BarsLookLikeBarsOfTheirOwnWhateverTheColour)
+{
+    setColour(255, 255, 255);
+    ASSERT_EQ(select.palette().color(QPalette::WindowText), QColor(Qt::white));
+    select.show();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QScrollBar plain(Qt::Horizontal);
+        plain.setRange(0, 255);
+        plain.setPageStep(16);
+        plain.setValue(255);
+        plain.resize(select.Color[i]->size());
+        plain.show();
+        EXPECT_EQ(picture(select.Color[i]), picture(&plain));
+    }
+}
+
+TEST_F(ColorSelectTest, BarsTakeTheirForegroundFromAboveTheSelector)
+{
+    auto foregroundOfBars = [this] {
+        const QColor c = select.Color[0]->palette().color(QPalette::WindowText);
+        for (const QScrollBar *bar : select.Color)
+            EXPECT_EQ(bar->palette().color(QPalette::WindowText), c);
+        return c;
+    };
+    setColour(255, 255, 255);
+    EXPECT_EQ(foregroundOfBars(), QApplication::palette(&select).color(QPalette::WindowText));
+
+    QWidget frame;
+    QPalette blue = frame.palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    frame.setPalette(blue);
+    select.setParent(&frame);
+    EXPECT_EQ(foregroundOfBars(), QColor(Qt::blue));
+
+    // Later changes above arrive too, and the selector keeps its own colour.
+    blue.setColor(QPalette::WindowText, Qt::darkGreen);
+    frame.setPalette(blue);
+    EXPECT_EQ(foregroundOfBars(), QColor(Qt::darkGreen));
+    EXPECT_EQ(select.palette().color(QPalette::WindowText), QColor(Qt::white));
+    select.setParent(nullptr); // the frame goes first and must not take the selector with it
+}
+
+TEST_F(ColorSelectTest, BarsFollowAChangeOfTheApplicationsPalette)
+{
+    setColour(255, 255, 255);
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::WindowText, QColor(1, 2, 3));
+    QApplication::setPalette(changed);
+    QApplication::processEvents(); // the change reaches the widgets as an event
+    for (const QScrollBar *bar : select.Color)
+        EXPECT_EQ(bar->palette().color(QPalette::WindowText), QColor(1, 2, 3));
+    QApplication::setPalette(before);
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "colour.h"
 
+#include <QApplication>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -141,7 +144,23 @@ INSTANTIATE_TEST_SUITE_P(Indices, DistViewWhichTest,
                          ::testing::Values(WhichCase{0, 0}, WhichCase{1, 1}, WhichCase{2, 0}, WhichCase{3, 1},
                                            WhichCase{-1, 1}, WhichCase{32767, 1}));
 
-TEST(DistViewTest, FcircleDrawsRimAndInsideAroundTheCentre)
+struct FcircleCase
+{
+    float x;
+    float y;
+    QPoint centre; // the pixel the marker is centred on
+};
+
+void PrintTo(const FcircleCase &c, std::ostream *os)
+{
+    *os << "Fcircle(" << c.x << ", " << c.y << ")";
+}
+
+class DistViewFcircleTest : public ::testing::TestWithParam<FcircleCase>
+{
+};
+
+TEST_P(DistViewFcircleTest, DrawsASolidDotWithARim)
 {
     DistView view;
     // Four different colours, so that every pixel tells who drew it.
@@ -150,18 +169,39 @@ TEST(DistViewTest, FcircleDrawsRimAndInsideAroundTheCentre)
     view.DistColor[2] = RGB(70, 80, 90);
     view.DistColor[3] = RGB(100, 110, 120);
     view.Refresh();
-    view.Fcircle(8, 80);
+    view.Fcircle(GetParam().x, GetParam().y);
 
-    const QRgb bg = pixelOf(view.DistColor[0]), line = pixelOf(view.DistColor[1]);
-    const QRgb inside = pixelOf(view.DistColor[2]), rim = pixelOf(view.DistColor[3]);
-    const QImage &picture = view.picture();
-    const std::vector<QRgb> across{bg, rim, inside, inside, line, inside, inside, rim, bg};
-    const std::vector<QRgb> down{line, rim, inside, inside, line, inside, inside, rim, line};
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(picture.pixel(4 + i, 80), across[size_t(i)]) << "x " << 4 + i;
-        EXPECT_EQ(picture.pixel(8, 76 + i), down[size_t(i)]) << "y " << 76 + i;
+    // The 9 x 9 pixels around the centre: background, the centre line, the
+    // inside and the rim. No pixel within the rim is left unpainted.
+    const char *const expected[9] = {
+        "....|....",
+        "...###...",
+        "..#ooo#..",
+        ".#ooooo#.",
+        ".#ooooo#.",
+        ".#ooooo#.",
+        "..#ooo#..",
+        "...###...",
+        "....|....",
+    };
+    const std::map<char, QRgb> colours = {{'.', pixelOf(view.DistColor[0])},
+                                          {'|', pixelOf(view.DistColor[1])},
+                                          {'o', pixelOf(view.DistColor[2])},
+                                          {'#', pixelOf(view.DistColor[3])}};
+    const QPoint corner = GetParam().centre - QPoint(4, 4);
+    for (int dy = 0; dy < 9; ++dy) {
+        for (int dx = 0; dx < 9; ++dx)
+            EXPECT_EQ(view.picture().pixel(corner + QPoint(dx, dy)), colours.at(expected[dy][dx]))
+                << "x " << corner.x() + dx << ", y " << corner.y() + dy;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Centres, DistViewFcircleTest,
+                         ::testing::Values(FcircleCase{8, 80, {8, 80}},
+                                           // half pixels round to the even pixel, the
+                                           // whole marker with them
+                                           FcircleCase{8.5f, 80.5f, {8, 80}}, FcircleCase{7.5f, 79.5f, {8, 80}},
+                                           FcircleCase{8.4f, 80.6f, {8, 81}}));
 
 TEST(DistViewTest, RefreshRedrawsEverythingFromTheCurrentData)
 {
@@ -195,6 +235,28 @@ TEST(DistViewTest, KeepsItsSizeWhateverItIsGiven)
     DistView fresh;
     EXPECT_EQ(view->picture(), fresh.picture());
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), view->picture());
+}
+
+// A distance set without a redraw shows once the gauge gets a resize notice:
+// the first comes with the first show, later ones whenever a size is set.
+TEST(DistViewTest, AResizeNoticeRedrawsTheGauge)
+{
+    DistView fresh;
+    DistView view;
+    view.Dist[1] = 40;
+    ASSERT_EQ(view.picture(), fresh.picture());
+    DistView drawn;
+    int16_t which = 1;
+    drawn.setdist(which, 40);
+    view.show();
+    EXPECT_EQ(view.picture(), drawn.picture());
+
+    view.Dist[0] = 100;
+    which = 0;
+    drawn.setdist(which, 100);
+    QResizeEvent resized(view.size(), view.size());
+    QApplication::sendEvent(&view, &resized);
+    EXPECT_EQ(view.picture(), drawn.picture());
 }
 
 } // namespace

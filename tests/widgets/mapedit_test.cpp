@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -314,6 +315,27 @@ TEST_F(MapEditTest, KeepsItsSizeWhateverItIsAsked)
     QApplication::processEvents();
     EXPECT_EQ(laidOut->size(), QSize(320, 320));
     EXPECT_TRUE(samePicture(laidOut->picture(), Scene{}.image()));
+}
+
+// What was set on the grid without a redraw shows once the widget gets a
+// resize notice: the first comes with the first show, later ones whenever a
+// size is set.
+TEST_F(MapEditTest, AResizeNoticeRedrawsTheWholeGrid)
+{
+    edit.SetTile(15, 15, 1);
+    setFlag(edit, 1, 4, 5);
+    ASSERT_TRUE(samePicture(edit.picture(), Scene{}.image()));
+    Scene scene;
+    scene.cells[15][15] = 1;
+    scene.rings = {{4, 5, Green}};
+    edit.show();
+    EXPECT_TRUE(samePicture(edit.picture(), scene.image()));
+
+    edit.SetTile(0, 15, -1);
+    QResizeEvent resized(edit.size(), edit.size());
+    QApplication::sendEvent(&edit, &resized);
+    scene.cells[0][15] = -1;
+    EXPECT_TRUE(samePicture(edit.picture(), scene.image()));
 }
 
 // ---- Where a press lands -------------------------------------------------
