@@ -39,6 +39,8 @@ export QT_QPA_PLATFORM=offscreen
 bench="$build_dir/bench/mobrex_bench"
 
 if [ $smoke -eq 1 ]; then
+    # Fewer files for the benchmarks that walk a folder tree.
+    export MOBREX_BENCH_SMOKE=1
     # One short round each: this checks that every benchmark still runs, not
     # how fast. A benchmark that fails marks itself with error_occurred.
     results="$build_dir/bench/smoke-results.json"

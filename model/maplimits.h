@@ -24,6 +24,9 @@ constexpr int MatrixHeightMaximum = 1000;
 // The extra height keeps race height plus extra at 1 or more.
 constexpr Range MatrixHeightExtra(int raceHeight) { return {1 - raceHeight, MatrixHeightMaximum}; }
 constexpr Range GroundType{0, 3};
+// The ground types by index, as the window lists them.
+constexpr const char *GroundTypeNames[] = {"Normal Ground", "Ghost Fall Through Ground", "Fall Through Ground",
+                                           "Ghost Ground (No Fall)"};
 constexpr Range ColourComponent{0, 255};
 constexpr Range ViewDistance{10, 144};
 constexpr Range CarDistance{1, 50};

@@ -198,8 +198,8 @@ void MainForm::buildLayout()
     {
         // The first item would select itself; start-up selects it.
         const QSignalBlocker blocker(GroundType);
-        GroundType->addItems({QStringLiteral("Normal Ground"), QStringLiteral("Ghost Fall Through Ground"),
-                              QStringLiteral("Fall Through Ground"), QStringLiteral("Ghost Ground (No Fall)")});
+        for (const char *name : MapLimits::GroundTypeNames)
+            GroundType->addItem(QLatin1String(name));
         GroundType->setCurrentIndex(-1);
     }
 

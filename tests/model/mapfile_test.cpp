@@ -1,5 +1,6 @@
 #include "mapcheck.h"
 #include "mapfile.h"
+#include "mapbytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,33 +17,7 @@ using namespace mobrex;
 
 namespace {
 
-// Map bytes assembled here from the documented layout, independently of the
-// writer: little-endian, offsets as literals.
-class Bytes
-{
-public:
-    explicit Bytes(int size) : data(size, '\0') {}
-
-    Bytes &i16(int offset, int16_t v)
-    {
-        qToLittleEndian<qint16>(v, reinterpret_cast<uchar *>(data.data()) + offset);
-        return *this;
-    }
-    Bytes &f32(int offset, float v)
-    {
-        quint32 bits;
-        std::memcpy(&bits, &v, 4);
-        qToLittleEndian<quint32>(bits, reinterpret_cast<uchar *>(data.data()) + offset);
-        return *this;
-    }
-    Bytes &flag(int j, int x, int y)
-    {
-        const int at = j == 0 ? 540 : 556 + 8 * (j - 1);
-        return f32(at, float(x * 12.5 + 6.25)).f32(at + 4, float(y * 12.5 + 6.25));
-    }
-
-    QByteArray data;
-};
+using Bytes = MapBytes;
 
 // A small valid map of n flags: flag j on cell (j % 15 + 1, j / 15).
 Bytes smallMap(int n)

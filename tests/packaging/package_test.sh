@@ -38,6 +38,7 @@ quiet() {
 }
 
 files=(bin/mobrex
+       bin/mobrex-map
        share/applications/$id.desktop
        share/metainfo/$id.metainfo.xml
        share/mime/packages/$id.xml
@@ -53,6 +54,7 @@ for f in "${files[@]}"; do
     [ -s "$stage/$f" ] || fail "cmake --install did not put $f in place"
 done
 [ -x "$stage/bin/mobrex" ] || fail "bin/mobrex is not executable"
+[ -x "$stage/bin/mobrex-map" ] || fail "bin/mobrex-map is not executable"
 
 quiet desktop-file-validate "$stage/share/applications/$id.desktop"
 quiet appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml"

@@ -1,0 +1,62 @@
+#include "commands.h"
+
+#include "inputfile.h"
+#include "mapfile.h"
+#include "mappicture.h"
+#include "outputfile.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+namespace mobrex {
+
+int RunRender(const Arguments &args, Console &console)
+{
+    const QString file = args.positional().value(0);
+    const QString output = args.value(QStringLiteral("output"));
+    const bool numbers = args.isSet(QStringLiteral("numbers"));
+
+    int scale = 1;
+    if (args.isSet(QStringLiteral("scale"))) {
+        bool ok = false;
+        scale = args.value(QStringLiteral("scale")).toInt(&ok);
+        if (!ok || scale < 1 || scale > MapPicture::MaxScale) {
+            console.message(QStringLiteral("mobrex-map render: --scale takes a whole number from 1 to %1, not \"%2\"")
+                                .arg(MapPicture::MaxScale)
+                                .arg(args.value(QStringLiteral("scale"))));
+            return ExitStatus::Failure;
+        }
+    }
+    // Text needs the fonts of a GUI application; main makes one for --numbers.
+    if (numbers && !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        console.message(QStringLiteral("mobrex-map render: --numbers needs a QGuiApplication"));
+        return ExitStatus::Failure;
+    }
+
+    const InputFile in = InputFile::read(file, MapLayout::fileSize(MapLayout::MaxFlags));
+    const MapFileResult read = in ? ReadMapFile(in.bytes, file) : MapFileResult{std::nullopt, in.errorString};
+    if (!read) {
+        console.message(read.errorString);
+        return ExitStatus::Failure;
+    }
+    if (const QString error = CheckOutputPath(output, {file}); !error.isEmpty()) {
+        console.message(error);
+        return ExitStatus::Failure;
+    }
+
+    const QImage picture = MapPicture::render(*read.map, scale, numbers);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        console.message(QStringLiteral("mobrex-map render: the picture could not be encoded as PNG"));
+        return ExitStatus::Failure;
+    }
+    if (const QString error = WriteOutputFile(output, png); !error.isEmpty()) {
+        console.message(error);
+        return ExitStatus::Failure;
+    }
+    return ExitStatus::Ok;
+}
+
+} // namespace mobrex
