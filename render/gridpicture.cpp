@@ -45,6 +45,26 @@ void GridPicture::drawAll(QImage &image, const MapGrid &grid)
     surface.Line(7, 7, 14, 14, paletteColour(4));
 }
 
+void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
+{
+    DrawSurface surface(image);
+    surface.FillBox(float(CellSize * x + BoxInset), float(CellSize * y + BoxInset), float(CellSize * x + BoxEnd),
+                    float(CellSize * y + BoxEnd), cellColour(grid.cells()[x][y]));
+    const MapGrid::Flags &flags = grid.flags();
+    for (int j = 0; j < MapGrid::FlagCount; ++j) {
+        const Flag &f = flags[j];
+        if (!(f.x > 0 || f.y > 0) || f.x != float(x) || f.y != float(y))
+            continue;
+        const uint32_t colour = j == grid.GetFlagNr() ? paletteColour(4) : paletteColour(3);
+        surface.Circle(10 + CellSize * f.x, 10 + CellSize * f.y, 7, colour);
+        surface.Circle(10 + CellSize * f.x, 10 + CellSize * f.y, 6, colour);
+    }
+    if (x == 0 && y == 0) {
+        surface.Line(13, 7, 6, 14, paletteColour(4));
+        surface.Line(7, 7, 14, 14, paletteColour(4));
+    }
+}
+
 void GridPicture::drawFlags(QImage &image, const MapGrid &grid)
 {
     DrawSurface surface(image);

@@ -36,6 +36,13 @@ public:
     static void drawFlags(QImage &image, const MapGrid &grid);
     // A fresh picture of grid.
     static QImage render(const MapGrid &grid);
+
+    // Draws cell (x, y) anew, with the rings of the flags on it and, for
+    // cell (0, 0), the cross: the same pixels as drawAll gives inside the
+    // cell's square, since a ring never leaves the square of its cell.
+    static void drawCell(QImage &image, const MapGrid &grid, int x, int y);
+    // The square of cell (x, y) in the picture.
+    static QRect cellSquare(int x, int y) { return QRect(CellSize * x, CellSize * y, CellSize, CellSize); }
 };
 
 } // namespace mobrex

@@ -3,7 +3,9 @@
 #include "numbers.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -66,13 +68,87 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
 void MapEdit::Refresh()
 {
     GridPicture::drawAll(m_picture, grid());
+    m_drawn = grid();
+    m_drawnValid = true;
     update();
 }
 
 void MapEdit::RefreshFlags()
 {
     GridPicture::drawFlags(m_picture, grid());
+    // Rings drawn again where they were, in other colours, give the picture
+    // of the grid with the new current flag; rings of moved flags leave
+    // their old rings behind.
+    m_drawnValid = m_drawnValid && grid().flags() == m_drawn.flags();
+    if (m_drawnValid)
+        m_drawn.setflagnr(grid().GetFlagNr());
     update();
+}
+
+namespace {
+
+// The cells whose square looks different in a full picture of now than in
+// one of drawn: changed values, and the cells of rings that came, went or
+// changed colour. Several differences may name one cell.
+template <class Mark>
+void markChangedCells(const MapGrid &drawn, const MapGrid &now, Mark mark)
+{
+    for (int x = 0; x < MapGrid::Size; ++x) {
+        for (int y = 0; y < MapGrid::Size; ++y) {
+            if (drawn.cells()[x][y] != now.cells()[x][y])
+                mark(x, y);
+        }
+    }
+    auto ringCell = [&](const MapGrid &grid, int j) {
+        const Flag &f = grid.flags()[j];
+        // Only rings on the grid show; one off it lies outside the picture.
+        if ((f.x > 0 || f.y > 0) && f.x >= 0 && f.x < MapGrid::Size && f.y >= 0 && f.y < MapGrid::Size)
+            mark(int(f.x), int(f.y));
+    };
+    for (int j = 0; j < MapGrid::FlagCount; ++j) {
+        const bool wasCurrent = j == drawn.GetFlagNr();
+        const bool isCurrent = j == now.GetFlagNr();
+        if (drawn.flags()[j] == now.flags()[j] && wasCurrent == isCurrent)
+            continue;
+        ringCell(drawn, j);
+        ringCell(now, j);
+    }
+}
+
+} // namespace
+
+void MapEdit::refreshChanged()
+{
+    if (!m_drawnValid || !m_partialRedraw) {
+        Refresh();
+        return;
+    }
+    // A handful of cells change under the mouse; anything larger (a grid
+    // changed by other means since the last redraw) is redrawn whole.
+    constexpr int MostCells = 16;
+    std::array<bool, MapGrid::Size * MapGrid::Size> dirty{};
+    int count = 0;
+    markChangedCells(m_drawn, grid(), [&](int x, int y) {
+        bool &d = dirty[x * MapGrid::Size + y];
+        count += d ? 0 : 1;
+        d = true;
+    });
+    if (count > MostCells) {
+        Refresh();
+        return;
+    }
+    QRegion region;
+    for (int i = 0; i < int(dirty.size()); ++i) {
+        if (!dirty[i])
+            continue;
+        const int x = i / MapGrid::Size;
+        const int y = i % MapGrid::Size;
+        GridPicture::drawCell(m_picture, grid(), x, y);
+        region += GridPicture::cellSquare(x, y);
+    }
+    m_drawn = grid();
+    if (!region.isEmpty())
+        update(region);
 }
 
 void MapEdit::Clear()
@@ -110,7 +186,7 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
                 // one deletion per press or per entry into the cell.
                 const bool again = cell == CrossCell && m_lastCell == CrossCell;
                 if (!again && editGrid().PlaceFlag(col, row))
-                    Refresh();
+                    refreshChanged();
             }
             editGrid().LimitFlagNr();
             m_lastCell = cell;
@@ -118,15 +194,16 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
             editGrid().PaintCell(col, row, 0);
         }
         if (grid().GetTile(col, row) != before)
-            Refresh();
+            refreshChanged();
     }
     emit Edited();
 }
 
-void MapEdit::paintEvent(QPaintEvent *)
+void MapEdit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    const QRect area = event->rect();
+    painter.drawImage(area, m_picture, area);
 }
 
 void MapEdit::resizeEvent(QResizeEvent *)

@@ -51,6 +51,11 @@ public:
     void MouseAction(int button, int shift, float px, float py, bool press = true);
 
     const MapGrid &grid() const { return m_document.grid(); }
+    // Off, every redraw of the mouse handling draws the whole grid, as the
+    // picture is defined; on (the default), only the cells that changed.
+    // Both give the same picture, which a test checks with the two side by
+    // side.
+    void setPartialRedraw(bool on) { m_partialRedraw = on; }
     const QImage &picture() const { return m_picture; }
     // The colour a cell value is drawn in; values without a palette entry
     // get FallbackColour.
@@ -70,9 +75,19 @@ protected:
 private:
     MapGrid &editGrid() { return m_document.grid(); }
     void mouseEvent(QMouseEvent *event, bool press);
+    // What the mouse handling does where the rules redraw the whole grid:
+    // the same picture, drawn only where the grid differs from the grid
+    // last drawn, and only that part handed on to the screen.
+    void refreshChanged();
 
     MapDocument &m_document;
     QImage m_picture;
+    // The grid the picture shows, as drawAll would show it; only while
+    // m_drawnValid holds (RefreshFlags over moved flags leaves a picture
+    // no grid gives).
+    MapGrid m_drawn;
+    bool m_drawnValid = false;
+    bool m_partialRedraw = true;
     // The cell the held left button last acted in, so that a drag deletes
     // one flag per entry into the cross cell, not one per move inside it.
     std::optional<int> m_lastCell;

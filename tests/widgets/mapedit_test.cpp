@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -654,6 +656,37 @@ TEST_F(MapEditTest, SixtyFourthFlagLeavesEveryRingGreenAndTheNumberAt63)
     edit.Refresh();
     scene.rings.back().colour = Magenta;
     EXPECT_TRUE(samePicture(edit.picture(), scene.image()));
+}
+
+} // namespace
+} // namespace mobrex
+
+namespace mobrex {
+namespace {
+
+// Without a window around it nothing redraws the rings between events, so
+// here the grid alone must find every ring whose colour changed.
+TEST(MapEditPartialRedraw, AloneGivesThePictureOfTheWholeRedraw)
+{
+    MapDocument partialDoc, wholeDoc;
+    MapEdit partial(partialDoc), whole(wholeDoc);
+    whole.setPartialRedraw(false);
+    std::mt19937 random(7);
+    for (int step = 0; step < 5000; ++step) {
+        const int button = random() % 4 ? 1 : 2;
+        const int shift = random() % 3 ? 2 : int(random() % 3);
+        const float x = float(20 * (random() % 16) + 10), y = float(20 * (random() % 16) + 10);
+        const bool press = random() % 2;
+        const int16_t nr = int16_t(random() % 70);
+        for (MapEdit *edit : {&partial, &whole}) {
+            if (step % 37 == 0)
+                edit->setflagnr(nr); // as the window's flag bar does, without its ring redraw
+            edit->MouseAction(button, shift, x, y, press);
+            if (step % 11 == 0)
+                edit->GetNoFlags(); // the compaction the window's count brings
+        }
+        ASSERT_EQ(partial.picture(), whole.picture()) << "step " << step;
+    }
 }
 
 } // namespace
