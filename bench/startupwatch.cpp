@@ -232,6 +232,8 @@ LaunchResult StartupWatch::launch(const std::vector<std::string> &argv, const st
         _exit(127);
     }
 
+    // MOBREX_STARTUP_VERBOSE=1 logs each event the watch sees, with its time.
+    const bool verbose = std::getenv("MOBREX_STARTUP_VERBOSE") != nullptr;
     unsigned mapped = 0;
     double tMap = -1, tPaint = -1;
     LaunchFigures &f = result.figures;
@@ -240,12 +242,16 @@ LaunchResult StartupWatch::launch(const std::vector<std::string> &argv, const st
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
             const double t = nowMs();
             const uint8_t type = event->response_type & 0x7f;
+            if (verbose)
+                std::fprintf(stderr, "%8.2f event %d\n", t - t0, int(type));
             if (type == XCB_CREATE_NOTIFY) {
                 const auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
                 // Watched from its creation, so that no drawing after the
                 // map can come before the watch.
                 if (e->parent == m_root)
                     createDamage(e->window);
+                if (verbose)
+                    std::fprintf(stderr, "%8.2f create 0x%x %dx%d\n", t - t0, e->window, e->width, e->height);
             } else if (type == XCB_MAP_NOTIFY) {
                 const auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
                 if (!mapped && e->event == m_root && !e->override_redirect && windowPid(e->window) == child) {
