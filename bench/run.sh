@@ -52,7 +52,7 @@ fi
 bench="$build_dir/bench/mobrex_bench"
 # The benchmarks that run on X too: what the user's mouse and the open
 # command cost there, the picture's trip to the server included.
-x_filter='^BM_MainForm_(MoveChangingNothing|PressPaintingACell|CtrlPressPlacingAFlag|Open)(/|$)'
+x_filter='^BM_(MainForm_(MoveChangingNothing|PressPaintingACell|CtrlPressPlacingAFlag|Open)|XServer_RoundTrip)(/|$)'
 
 if [ $mode = smoke ]; then
     cmake --build "$build_dir" --target mobrex_bench
@@ -186,10 +186,12 @@ def cell(r):
     return "%9.1f %9.1f %10s" % (r["real_time"] * scale, r["cpu_time"] * scale, instructions)
 
 offscreen, x = medians(sys.argv[1]), medians(sys.argv[2])
-names = [n for n in offscreen if re.search(sys.argv[3], n)]
+names = [n for n in offscreen if re.search(sys.argv[3], n)] + [n for n in x if n not in offscreen]
 print("%-36s %30s | %30s" % ("medians (wall us, CPU us, instr.)", "offscreen", "X (Xvfb)"))
 for n in names:
     print("%-36s %s | %s" % (n.split("/")[0], cell(offscreen.get(n)), cell(x.get(n))))
+if any("instructions" not in r for r in list(offscreen.values()) + list(x.values())):
+    print("instructions n/a: no processor counter here; bench/run.sh --instructions counts them under callgrind")
 PY
 else
     echo "bench/run.sh: python3 not found, so no table of both columns; the figures are above"

@@ -33,6 +33,11 @@ void ServerSync::afterEvent()
     if (m_updates == m_synced)
         return;
     m_synced = m_updates;
+    roundTrip();
+}
+
+void ServerSync::roundTrip()
+{
 #ifdef MOBREX_BENCH_XCB
     if (m_connection) {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

@@ -31,6 +31,8 @@ public:
     bool onX() const { return m_connection != nullptr; }
     // The round trip, when the window was repainted since the last call.
     void afterEvent();
+    // One round trip, at once; nothing offscreen.
+    void roundTrip();
     // Reports round trips per event, and where the figures were taken.
     void report(benchmark::State &state) const;
 

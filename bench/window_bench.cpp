@@ -232,6 +232,28 @@ void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
 }
 BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag)->Apply(roundsFromEnvironment);
 
+// On X only: one round trip to the server with nothing before it, the
+// least that any figure through X can take. bench/run.sh sets the platform
+// before the program starts, so the choice is made at registration.
+void BM_XServer_RoundTrip(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    ServerSync sync(shown.form.get());
+    if (!sync.onX()) {
+        state.SkipWithError("not on X");
+        return;
+    }
+    for (auto _ : state)
+        sync.roundTrip();
+}
+[[maybe_unused]] const bool xServerBenchmarks = [] {
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb"))
+        benchmark::RegisterBenchmark("BM_XServer_RoundTrip", BM_XServer_RoundTrip);
+    return true;
+}();
+
 // Undo and redo of one stroke that laid 64 flags, through the toolbar's
 // handler as the keys run them: the document puts the whole map back, the
 // controls and labels follow, and the grid and the gauge are redrawn at once.
