@@ -1,6 +1,7 @@
 #include "gamefolder.h"
 #include "mainform.h"
 #include "qtservices.h"
+#include "startupwarmup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     const Options options = parseOptions(argc, argv);
     if (options.exit)
         return options.status;
+    mobrex::StartUpWarmUp warmUp;
 
     // The game folder becomes the working directory, where the editor reads
     // tilelist.txt and starts the game, before anything is read.
@@ -97,6 +99,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
+    warmUp.applicationReady();
     mobrex::QtServices services;
     mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
     if (!options.map.isEmpty())

@@ -1,10 +1,15 @@
 // The main window end to end: mouse events as Qt delivers them to the grid,
 // with the grid's handling, the Edited handler, the window's labels and the
-// repaint they ask for; and start-up to the first paint.
+// repaint they ask for; the open command; and start-up to the first paint.
+// bench/run.sh runs the mouse and open benchmarks offscreen and again on an
+// X server (Xvfb), where each figure ends with the new picture in the server
+// (ServerSync).
 
+#include "fakeservices.h"
+#include "instructioncounter.h"
 #include "mainform.h"
 #include "mapedit.h"
-#include "fakeservices.h"
+#include "serversync.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,27 +113,65 @@ QMouseEvent press(QPointF at, Qt::MouseButton button, Qt::KeyboardModifiers modi
     return QMouseEvent(QEvent::MouseButtonPress, at, at, button, button, modifiers);
 }
 
-// Sends the events in turn, one per round, each followed by one run of the
-// event loop, so that the repaint an event asks for (if any) is part of the
-// figure, as the user sees it. Reports the grid's paints per event and
-// returns how many events went out.
+// The timed rounds of the window's benchmarks: each runs one step (an
+// event sent, a command run), then one run of the event loop, so that the
+// repaint the step asks for (if any) is part of the figure, as the user sees
+// it, and on X the round trip that ends with the picture in the server.
+// Kept out of line under its own name: bench/run.sh --instructions counts
+// what runs inside it.
+[[gnu::noinline]] void timedRounds(benchmark::State &state, ServerSync &sync, InstructionCounter &instructions,
+                                   const std::function<void()> &step)
+{
+    instructions.start();
+    for (auto _ : state) {
+        step();
+        QCoreApplication::processEvents();
+        sync.afterEvent();
+    }
+    instructions.stop();
+}
+
+// Runs step in timed rounds on window, and reports the instructions and
+// the round trips to the X server per round.
+void timedSteps(benchmark::State &state, QWidget *window, const std::function<void()> &step)
+{
+    ServerSync sync(window);
+    QCoreApplication::processEvents(); // what was left before the first round
+    sync.afterEvent();
+    InstructionCounter instructions;
+    timedRounds(state, sync, instructions, step);
+    instructions.report(state);
+    sync.report(state);
+}
+
+// Under callgrind (bench/run.sh --instructions) a benchmark runs a fixed
+// number of rounds, MOBREX_BENCH_ROUNDS, once, so that the instructions
+// counted in timedRounds divide by a known number.
+void roundsFromEnvironment(benchmark::internal::Benchmark *benchmark)
+{
+    if (const int rounds = qEnvironmentVariableIntValue("MOBREX_BENCH_ROUNDS"); rounds > 0)
+        benchmark->Iterations(rounds);
+}
+
+// Sends the events in turn, one per round. Reports the grid's paints per
+// event and returns how many events went out.
 int64_t sendInTurn(benchmark::State &state, ShownForm &shown, std::span<QMouseEvent> events)
 {
     const int before = shown.gridPaints->paints;
     size_t k = 0;
-    for (auto _ : state) {
+    timedSteps(state, shown.form.get(), [&] {
         QApplication::sendEvent(shown.form->MapEdit1, &events[k]);
-        QCoreApplication::processEvents();
         k = k + 1 == events.size() ? 0 : k + 1;
-    }
+    });
     state.counters["grid_paints_per_event"] =
         benchmark::Counter(double(shown.gridPaints->paints - before), benchmark::Counter::kAvgIterations);
     return int64_t(state.iterations());
 }
 
-// Budget: a mouse event that changes nothing <= 20 us (median). A move with
-// no button held over a white cell still raises Edited, whose handler
-// recounts the flags and rewrites the labels with what they already show.
+// Budget: a mouse event that changes nothing <= 20 us (median) offscreen,
+// <= 10 us through X. A move with no button held over a white cell still
+// raises Edited, whose handler recounts the flags and rewrites the labels
+// with what they already show.
 void BM_MainForm_MoveChangingNothing(benchmark::State &state)
 {
     ShownForm shown;
@@ -141,11 +184,12 @@ void BM_MainForm_MoveChangingNothing(benchmark::State &state)
     QMouseEvent move[1] = {QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier)};
     sendInTurn(state, shown, move);
 }
-BENCHMARK(BM_MainForm_MoveChangingNothing);
+BENCHMARK(BM_MainForm_MoveChangingNothing)->Apply(roundsFromEnvironment);
 
-// Budget: a mouse event that repaints the grid <= 200 us (median). Left and
-// right presses take turns on one cell, so that every event paints or clears
-// it and the whole picture is redrawn and put on screen.
+// Budget: a mouse event that repaints the grid <= 200 us (median)
+// offscreen; a press that paints a cell <= 60 us through X. Left and right
+// presses take turns on one cell, so that every event paints or clears it
+// and the picture is redrawn and put on screen.
 void BM_MainForm_PressPaintingACell(benchmark::State &state)
 {
     ShownForm shown;
@@ -156,9 +200,10 @@ void BM_MainForm_PressPaintingACell(benchmark::State &state)
     if (shown.form->MapEdit1->GetTile(5, 7) != (lastWasLeft ? 1 : 0))
         state.SkipWithError("the cell was not painted");
 }
-BENCHMARK(BM_MainForm_PressPaintingACell);
+BENCHMARK(BM_MainForm_PressPaintingACell)->Apply(roundsFromEnvironment);
 
-// Budget: a mouse event that repaints the grid <= 200 us (median). The table
+// Budget: a mouse event that repaints the grid <= 200 us (median)
+// offscreen; a Ctrl-press that places a flag <= 100 us through X. The table
 // is filled with 64 flags first, entry 62 on (3, 4); from then on every
 // Ctrl-press places the current flag 63 anew, taking turns between two other
 // cells, and redraws the grid with all its rings.
@@ -185,7 +230,29 @@ void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
     if (grid.GetFlagNr() != 63 || grid.GetFlagX(entry) != (lastWasFirst ? 7.0f : 8.0f))
         state.SkipWithError("the flag was not placed");
 }
-BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag);
+BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag)->Apply(roundsFromEnvironment);
+
+// On X only: one round trip to the server with nothing before it, the
+// least that any figure through X can take. bench/run.sh sets the platform
+// before the program starts, so the choice is made at registration.
+void BM_XServer_RoundTrip(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    ServerSync sync(shown.form.get());
+    if (!sync.onX()) {
+        state.SkipWithError("not on X");
+        return;
+    }
+    for (auto _ : state)
+        sync.roundTrip();
+}
+[[maybe_unused]] const bool xServerBenchmarks = [] {
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb"))
+        benchmark::RegisterBenchmark("BM_XServer_RoundTrip", BM_XServer_RoundTrip);
+    return true;
+}();
 
 // Undo and redo of one stroke that laid 64 flags, through the toolbar's
 // handler as the keys run them: the document puts the whole map back, the
@@ -220,6 +287,35 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
         state.SkipWithError("undo and redo did not take turns");
 }
 BENCHMARK(BM_MainForm_UndoRedo64FlagStroke);
+
+// Budget: the open command <= 1 ms (median), through X. The toolbar's
+// handler, as the button runs it, with the file dialog answered at once by
+// the fake services: the map is read and checked, the document takes it as
+// one undo step, every control is set to it, the grid and the gauge are
+// redrawn, and the window is repainted. Two sample maps that differ in every
+// value shown take turns, so that each open changes what the window shows.
+// The command also arms the window's deferred redraw (100 ms later, as after
+// every command); it is disarmed in each round, as it belongs to no one
+// command and would land in a random round.
+void BM_MainForm_Open(benchmark::State &state)
+{
+    ShownForm shown;
+    if (!shown.open(state))
+        return;
+    const QString maps[2] = {QStringLiteral(MOBREX_SAMPLE_DIR "/Race1.Map"), QStringLiteral(MOBREX_SAMPLE_DIR "/Race2.Map")};
+    size_t k = 0;
+    timedSteps(state, shown.form.get(), [&] {
+        shown.services.fileReplies.push_back(maps[k]);
+        shown.form->TB_ButtonClick(QStringLiteral("open"));
+        shown.form->Timer1.Disarm();
+        k = 1 - k;
+    });
+    if (!shown.services.messages.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the open had something to say: ") + shown.services.messages.first().text));
+    else if (shown.form->document().fileName() != maps[1 - k])
+        state.SkipWithError("the map was not opened");
+}
+BENCHMARK(BM_MainForm_Open)->Apply(roundsFromEnvironment);
 
 // Budget: constructing and showing MainForm <= 20 ms (median). From the
 // constructor (which reads the tileset list) to the end of the first paint
