@@ -1,13 +1,13 @@
 #include "inputfile.h"
 
+#include "regularfile.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mobrex {
@@ -25,17 +25,12 @@ QString SystemErrorText(int error)
 
 QString FileKindText(unsigned mode)
 {
-    if (S_ISREG(mode))
+    const QString kind = FileKindName(mode);
+    if (kind.isEmpty())
         return QString();
-    if (S_ISDIR(mode))
-        return QStringLiteral("this is a folder, not a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("this is a named pipe, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("this is a device, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("this is a socket, not a file");
-    return QStringLiteral("this is not a regular file");
+    if (kind.startsWith(QLatin1String("of ")))
+        return QStringLiteral("this is not a regular file");
+    return QStringLiteral("this is %1, not a file").arg(kind);
 }
 
 namespace {
@@ -58,17 +53,6 @@ private:
     int m_fd;
 };
 
-QString refusal(const struct stat &st)
-{
-    if (const QString kind = FileKindText(st.st_mode); !kind.isEmpty())
-        return kind;
-    if (st.st_size > InputFile::MaxSize)
-        return QStringLiteral("the file is %1 bytes long, too large for this program's input (at most %2 bytes)")
-            .arg(qint64(st.st_size))
-            .arg(InputFile::MaxSize);
-    return QString();
-}
-
 } // namespace
 
 InputFile InputFile::read(const QByteArray &path, const QString &displayName, qint64 readAtMost, bool knownRegular)
@@ -88,25 +72,18 @@ InputFile InputFile::read(const QByteArray &path, const QString &displayName, qi
     if (path.isEmpty())
         return fail(QStringLiteral("no file name was given"));
 
-    // A first look, so that a device is never opened at all. What is
-    // opened is looked at again: the name may stand for another file by then.
-    struct stat st;
-    if (!knownRegular) {
-        if (::stat(path.constData(), &st) != 0)
-            return failErrno(errno);
-        if (const QString why = refusal(st); !why.isEmpty())
-            return fail(why);
-    }
-    // O_NONBLOCK: a named pipe put in the file's place is not waited on.
-    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return failErrno(errno);
-    if (::fstat(fd.get(), &st) != 0)
-        return failErrno(errno);
-    if (const QString why = refusal(st); !why.isEmpty())
-        return fail(why);
+    const RegularFile opened = OpenRegularFile(path, !knownRegular);
+    if (opened.refusedForKind())
+        return fail(FileKindText(opened.mode));
+    if (!opened.isOpen())
+        return failErrno(opened.error);
+    const Descriptor fd(opened.fd);
+    if (opened.size > InputFile::MaxSize)
+        return fail(QStringLiteral("the file is %1 bytes long, too large for this program's input (at most %2 bytes)")
+                        .arg(opened.size)
+                        .arg(InputFile::MaxSize));
 
-    in.size = st.st_size;
+    in.size = opened.size;
     in.bytes.resize(qMin<qint64>(in.size, readAtMost));
     qint64 got = 0;
     while (got < in.bytes.size()) {

@@ -34,7 +34,7 @@ int RunToJson(const Arguments &args, Console &console)
         console.out.flush();
         return ExitStatus::Ok;
     }
-    if (const QString error = WriteOutputFile(output, json); !error.isEmpty()) {
+    if (const QString error = SaveFileBytes(output, json); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }

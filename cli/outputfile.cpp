@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -31,25 +30,6 @@ QString CheckOutputPath(const QString &path, const QStringList &inputs)
         if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
             return name + QStringLiteral(": this is the input file; the output goes to another file");
     }
-    return QString();
-}
-
-QString WriteOutputFile(const QString &path, const QByteArray &bytes)
-{
-    const QString name = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
-    // QSaveFile buffers: a full disk may show only at the flush, and a
-    // commit after a failed write would still put the short file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return name + QStringLiteral(": the file cannot be written: ") + error;
-    }
-    if (!file.commit())
-        return name + QStringLiteral(": the file cannot be written: ") + file.errorString();
     return QString();
 }
 

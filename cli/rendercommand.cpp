@@ -52,7 +52,7 @@ int RunRender(const Arguments &args, Console &console)
         console.message(QStringLiteral("mobrex-map render: the picture could not be encoded as PNG"));
         return ExitStatus::Failure;
     }
-    if (const QString error = WriteOutputFile(output, png); !error.isEmpty()) {
+    if (const QString error = SaveFileBytes(output, png); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }

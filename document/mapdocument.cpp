@@ -44,6 +44,13 @@ void MapDocument::change(Value value, const MapState &after)
     m_undoStack.push(new MapCommand(*this, QStringLiteral("Change"), m_state, after, int(value), m_gesture));
 }
 
+void MapDocument::changeValue(Value value, int16_t MapState::*field, int held)
+{
+    MapState after = m_state;
+    after.*field = int16(held);
+    change(value, after);
+}
+
 void MapDocument::setRaceHeight(int value)
 {
     MapState after = m_state;
@@ -55,16 +62,12 @@ void MapDocument::setRaceHeight(int value)
 
 void MapDocument::setMatrixHeightExtra(int value)
 {
-    MapState after = m_state;
-    after.matrixHeightExtra = int16(MapLimits::MatrixHeightExtra(m_state.raceHeight).clamp(value));
-    change(Value::MatrixHeightExtra, after);
+    changeValue(Value::MatrixHeightExtra, &MapState::matrixHeightExtra, MapLimits::MatrixHeightExtra(m_state.raceHeight).clamp(value));
 }
 
 void MapDocument::setGroundType(int index)
 {
-    MapState after = m_state;
-    after.groundType = int16(MapLimits::GroundType.contains(index) ? index : MapDefaults::GroundType);
-    change(Value::GroundType, after);
+    changeValue(Value::GroundType, &MapState::groundType, MapLimits::GroundType.contains(index) ? index : MapDefaults::GroundType);
 }
 
 void MapDocument::setBackgroundColour(int red, int green, int blue)
@@ -77,16 +80,12 @@ void MapDocument::setBackgroundColour(int red, int green, int blue)
 
 void MapDocument::setViewDistance(int value)
 {
-    MapState after = m_state;
-    after.viewDistance = int16(MapLimits::ViewDistance.clamp(value));
-    change(Value::ViewDistance, after);
+    changeValue(Value::ViewDistance, &MapState::viewDistance, MapLimits::ViewDistance.clamp(value));
 }
 
 void MapDocument::setCarDistance(int value)
 {
-    MapState after = m_state;
-    after.carDistance = int16(MapLimits::CarDistance.clamp(value));
-    change(Value::CarDistance, after);
+    changeValue(Value::CarDistance, &MapState::carDistance, MapLimits::CarDistance.clamp(value));
 }
 
 void MapDocument::setTileText(int box, const QString &text)
@@ -112,16 +111,12 @@ void MapDocument::selectTileset(int entry)
 
 void MapDocument::setScreenSize(int value)
 {
-    MapState after = m_state;
-    after.screenSize = int16(MapLimits::ScreenSize.clamp(value));
-    change(Value::ScreenSize, after);
+    changeValue(Value::ScreenSize, &MapState::screenSize, MapLimits::ScreenSize.clamp(value));
 }
 
 void MapDocument::setAngle(int barValue)
 {
-    MapState after = m_state;
-    after.angle = int16(MapLimits::wrapAngle(barValue));
-    change(Value::Angle, after);
+    changeValue(Value::Angle, &MapState::angle, MapLimits::wrapAngle(barValue));
 }
 
 void MapDocument::setCurrentFlag(int nr)
@@ -198,12 +193,7 @@ MapDocument::OpenResult MapDocument::open(const QString &fileName)
         m_undoStack.push(command);
         emit replaced();
     }
-    // A map that had to change would be saved as other bytes than the file
-    // holds: it is modified from the start.
-    if (check->isClean())
-        m_undoStack.setClean();
-    else
-        m_undoStack.resetClean();
+    settleCleanState(*check);
     return result;
 }
 
@@ -220,11 +210,18 @@ MapDocument::OpenResult MapDocument::openAsStart(const QString &fileName)
     m_undoStack.clear();
     restore(after, fileName);
     emit replaced();
-    if (check->isClean())
+    settleCleanState(*check);
+    return result;
+}
+
+void MapDocument::settleCleanState(const MapCheck &check)
+{
+    // A map that had to change would be saved as other bytes than the file
+    // holds: it is modified from the start.
+    if (check.isClean())
         m_undoStack.setClean();
     else
         m_undoStack.resetClean();
-    return result;
 }
 
 QString MapDocument::save(const QString &fileName)

@@ -128,6 +128,9 @@ signals:
 private:
     // Records the change from the present state to after as one step.
     void change(Value value, const MapState &after);
+    // The same for one 16-bit value, held already as the rules give it.
+    void changeValue(Value value, int16_t MapState::*field, int held);
+    void settleCleanState(const MapCheck &check);
     std::optional<MapCheck> read(const QString &fileName, QString *error, MapState *state);
 
     TilesetCatalogue m_tilesets;

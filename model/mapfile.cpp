@@ -1,6 +1,7 @@
 #include "mapfile.h"
 
 #include "numbers.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -76,26 +75,10 @@ QString cannotWrite(const QString &name, const QString &reason)
     return name + QStringLiteral(": the file cannot be written: ") + reason;
 }
 
-#ifdef Q_OS_UNIX
-QString kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("of an unknown kind");
-}
-#endif
 
-// Opens fileName for reading when it is a regular file or a link to one.
-// Anything else is refused with the reason: reading a named pipe waits for
-// a writer, and a device may never end. The kind is checked before opening,
-// so such a thing is not even opened, and again on what was opened, for one
-// put in its place in between: the open itself does not wait (O_NONBLOCK,
-// which a pipe honours at open and a regular file ignores), so a pipe
-// swapped in costs nothing but the refusal. Empty on success.
+// Opens fileName for reading when it is a regular file or a link to one
+// (see OpenRegularFile); anything else is refused with the reason. Empty on
+// success.
 QString openRegularFile(QFile &file, const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -104,24 +87,13 @@ QString openRegularFile(QFile &file, const QString &fileName)
     if (info.isDir())
         return QStringLiteral("this is a folder, not a race map file");
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat st;
-    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("the file cannot be read: ") + systemError(errno);
-    QString reason;
-    if (::fstat(fd, &st) != 0)
-        reason = QStringLiteral("the file cannot be read: ") + systemError(errno);
-    else if (!S_ISREG(st.st_mode))
-        reason = QStringLiteral("this is not a regular file (%1)").arg(kindOf(st.st_mode));
-    if (!reason.isEmpty()) {
-        ::close(fd);
-        return reason;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    const RegularFile opened = OpenRegularFile(QFile::encodeName(fileName));
+    if (opened.refusedForKind())
+        return QStringLiteral("this is not a regular file (%1)").arg(FileKindName(opened.mode));
+    if (!opened.isOpen())
+        return QStringLiteral("the file cannot be read: ") + systemError(opened.error);
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return QStringLiteral("the file cannot be read: ") + file.errorString();
     }
 #else
@@ -386,10 +358,15 @@ QString SaveMapFile(const QString &fileName, const MapFile &map)
     if (QFileInfo(fileName).isDir())
         return name + QStringLiteral(": this is a folder; the map was not saved");
 
+    return SaveFileBytes(fileName, EncodeMapFile(map));
+}
+
+QString SaveFileBytes(const QString &fileName, const QByteArray &bytes)
+{
+    const QString name = displayName(fileName);
     // QSaveFile writes a new file beside the old one and puts it in place
     // only when everything was written: a failed save leaves the old file
-    // whole, and a file saved over a longer one ends where the map ends.
-    const QByteArray bytes = EncodeMapFile(map);
+    // whole, and a file saved over a longer one ends where the new one ends.
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (const QString error = writeAll(file, bytes); !error.isEmpty()) {

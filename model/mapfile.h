@@ -109,6 +109,11 @@ QByteArray EncodeMapFile(const MapFile &map);
 // failed. Returns an empty text on success, else the error naming the file
 // and the reason. Refuses a map of fewer than two flags.
 QString SaveMapFile(const QString &fileName, const MapFile &map);
+// The writing under SaveMapFile, for any file the programs write: through a
+// temporary file put in place only when every byte reached the disk; in
+// place, keeping the old bytes to write back, where the folder takes no new
+// file. Empty on success, else the error naming the file.
+QString SaveFileBytes(const QString &fileName, const QByteArray &bytes);
 
 // The level number in a map's file name (Race12.Map holds level 12), or none.
 std::optional<qint64> LevelFromFileName(const QString &fileName);

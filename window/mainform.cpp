@@ -327,17 +327,16 @@ void MainForm::startUp(const QString &tilelistPath)
     Timer1.Arm();
 
     TilesetReadResult tilesets = LoadTilesets(tilelistPath);
-    Tilesets = tilesets.catalogue;
     m_startupWarning = tilesets.warning;
-    if (Tilesets.count() == 0) {
+    if (tilesets.catalogue.count() == 0) {
         // Without any record the numbers can still be typed by hand.
-        Tilesets.names = QStringList{QStringLiteral("Custom")};
-        Tilesets.table = {};
+        tilesets.catalogue.names = QStringList{QStringLiteral("Custom")};
+        tilesets.catalogue.table = {};
     }
-    m_document.setTilesets(Tilesets);
+    m_document.setTilesets(tilesets.catalogue);
     {
         const QSignalBlocker blocker(TilesetList);
-        TilesetList->addItems(Tilesets.names);
+        TilesetList->addItems(m_document.tilesets().names);
         TilesetList->setCurrentIndex(-1);
     }
 
@@ -478,7 +477,7 @@ void MainForm::TilesetList_Click()
         return;
     if (!m_showing)
         m_document.selectTileset(e);
-    const TilesetSelection selection = SelectTileset(Tilesets, e);
+    const TilesetSelection selection = SelectTileset(m_document.tilesets(), e);
     TSlbl->setVisible(selection.boxesVisible);
     const bool wasShowing = std::exchange(m_showing, true);
     for (int i = 0; i < 4; ++i) {
@@ -567,11 +566,9 @@ void MainForm::TB_ButtonClick(const QString &key)
     } else if (key == QLatin1String("undo")) {
         m_document.undo();
         showReplaced();
-        DistView1->Refresh();
     } else if (key == QLatin1String("redo")) {
         m_document.redo();
         showReplaced();
-        DistView1->Refresh();
     }
     Timer1.Arm();
 }

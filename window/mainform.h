@@ -92,7 +92,6 @@ public:
     QScrollBar *AngleSB;
     OneShotTimer Timer1;
     CommonDialog CDlg;
-    TilesetCatalogue Tilesets;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

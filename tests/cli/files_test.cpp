@@ -1,5 +1,6 @@
 #include "clitest.h"
 #include "inputfile.h"
+#include "mapfile.h"
 #include "mapfinder.h"
 #include "outputfile.h"
 
@@ -146,10 +147,10 @@ TEST(OutputFile, IsReplacedWholeOrNotAtAll)
 {
     Folder folder;
     const QString file = folder.write(QStringLiteral("map.json"), "old");
-    EXPECT_EQ(WriteOutputFile(file, "new"), QString());
+    EXPECT_EQ(SaveFileBytes(file, "new"), QString());
     EXPECT_EQ(Folder::contents(file), QByteArray("new"));
 
-    const QString error = WriteOutputFile(folder.path(QStringLiteral("missing/map.json")), "new");
+    const QString error = SaveFileBytes(folder.path(QStringLiteral("missing/map.json")), "new");
     EXPECT_TRUE(error.startsWith(folder.path(QStringLiteral("missing/map.json")) + QStringLiteral(": the file cannot be written: ")))
         << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("missing"))));
@@ -167,7 +168,7 @@ TEST(OutputFile, AWriteThatFailsAtTheFlushLeavesTheOldFile)
     struct rlimit small = before;
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = WriteOutputFile(file, QByteArray(5000, 'p'));
+    const QString error = SaveFileBytes(file, QByteArray(5000, 'p'));
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
