@@ -2,6 +2,7 @@
 #include "mainform.h"
 #include "qtservices.h"
 #include "startupwarmup.h"
+#include "ximagetransfer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -97,7 +98,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    mobrex::XImageTransfer imageTransfer;
     QApplication app(argc, argv);
+    imageTransfer.applicationReady();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;

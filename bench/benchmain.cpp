@@ -1,3 +1,5 @@
+#include "ximagetransfer.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -8,7 +10,10 @@ int main(int argc, char **argv)
     // a QApplication before the first one is built.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On X, the pictures travel as they do in the editor.
+    mobrex::XImageTransfer imageTransfer;
     QApplication app(argc, argv);
+    imageTransfer.applicationReady();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

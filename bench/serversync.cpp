@@ -1,5 +1,6 @@
 #include "serversync.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -23,33 +24,34 @@ ServerSync::ServerSync(QWidget *window)
 
 bool ServerSync::eventFilter(QObject *, QEvent *event)
 {
+    // A top-level widget's UpdateRequest is what repaints it and hands the
+    // picture to the window system.
     if (event->type() == QEvent::UpdateRequest)
         ++m_updates;
     return false;
 }
 
-void ServerSync::afterEvent()
+void ServerSync::afterRounds()
 {
-    if (m_updates == m_synced)
-        return;
-    m_synced = m_updates;
+    QElapsedTimer clock;
+    clock.start();
     roundTrip();
+    m_backlogUs = double(clock.nsecsElapsed()) / 1000.0;
 }
 
 void ServerSync::roundTrip()
 {
 #ifdef MOBREX_BENCH_XCB
-    if (m_connection) {
+    if (m_connection)
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-        ++m_roundTrips;
-    }
 #endif
 }
 
 void ServerSync::report(benchmark::State &state) const
 {
+    state.counters["window_repaints"] = benchmark::Counter(double(m_updates), benchmark::Counter::kAvgIterations);
     if (onX())
-        state.counters["x_round_trips"] = benchmark::Counter(double(m_roundTrips), benchmark::Counter::kAvgIterations);
+        state.counters["x_backlog_us"] = m_backlogUs;
 }
 
 } // namespace mobrex

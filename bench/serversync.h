@@ -9,31 +9,32 @@ struct xcb_connection_t;
 
 namespace mobrex {
 
-// Waits, after an event, until the window system has the window's new
-// picture. Where Qt runs on X, the repaint an event asks for ends with the
-// backing store putting the changed part of the window's picture into the
-// server (a shared-memory or plain PutImage request) and flushing the
-// connection; the server copies the pixels when it handles that request.
-// A GetInputFocus round trip on Qt's own connection (what xcb_aux_sync
-// does) returns once the server has handled every request before it, so
-// the figure ends with the pixels in the server.
+// The window's traffic with the X server around a benchmark's timed rounds.
 //
-// The round trip is made only when the window was repainted: a top-level
-// widget's UpdateRequest is what syncs its backing store. An event that
-// repaints nothing sends the server nothing, and the server's reply time
-// would be all there is to measure. Offscreen there is no server and no
-// round trip.
+// A figure on X ends where the event's handling ends: the repaint the event
+// asked for has flushed the connection, with the new pixels in the requests
+// (the editor sends them so, see XImageTransfer), so nothing of the picture
+// is left in the program. The figure does not wait for the server to have
+// drawn them: what the server does with them is its own time, and on this
+// path the program never waits for it. Should the server fall behind, the
+// connection's buffer fills and the writes block, inside the figures.
+//
+// After the rounds, one round trip on Qt's own connection (GetInputFocus and
+// its reply, what xcb_aux_sync does) makes sure that the server has handled
+// every request and takes its time to do so, the backlog the rounds left,
+// which the benchmark reports. Offscreen there is no server.
 class ServerSync : public QObject
 {
 public:
     explicit ServerSync(QWidget *window);
 
     bool onX() const { return m_connection != nullptr; }
-    // The round trip, when the window was repainted since the last call.
-    void afterEvent();
+    // After the timed rounds: waits until the server has caught up.
+    void afterRounds();
     // One round trip, at once; nothing offscreen.
     void roundTrip();
-    // Reports round trips per event, and where the figures were taken.
+    // Reports the window's repaints per round and, on X, the wait after the
+    // rounds.
     void report(benchmark::State &state) const;
 
 protected:
@@ -42,8 +43,7 @@ protected:
 private:
     xcb_connection_t *m_connection = nullptr;
     int64_t m_updates = 0;
-    int64_t m_synced = 0;
-    int64_t m_roundTrips = 0;
+    double m_backlogUs = 0;
 };
 
 } // namespace mobrex

@@ -2,8 +2,8 @@
 // with the grid's handling, the Edited handler, the window's labels and the
 // repaint they ask for; the open command; and start-up to the first paint.
 // bench/run.sh runs the mouse and open benchmarks offscreen and again on an
-// X server (Xvfb), where each figure ends with the new picture in the server
-// (ServerSync).
+// X server (Xvfb), where each figure ends with the new picture flushed to the
+// server (ServerSync).
 
 #include "fakeservices.h"
 #include "instructioncounter.h"
@@ -116,30 +116,29 @@ QMouseEvent press(QPointF at, Qt::MouseButton button, Qt::KeyboardModifiers modi
 // The timed rounds of the window's benchmarks: each runs one step (an
 // event sent, a command run), then one run of the event loop, so that the
 // repaint the step asks for (if any) is part of the figure, as the user sees
-// it, and on X the round trip that ends with the picture in the server.
-// Kept out of line under its own name: bench/run.sh --instructions counts
-// what runs inside it.
-[[gnu::noinline]] void timedRounds(benchmark::State &state, ServerSync &sync, InstructionCounter &instructions,
+// it, to its flush to the X server on X. Kept out of line under its own
+// name: bench/run.sh --instructions counts what runs inside it.
+[[gnu::noinline]] void timedRounds(benchmark::State &state, InstructionCounter &instructions,
                                    const std::function<void()> &step)
 {
     instructions.start();
     for (auto _ : state) {
         step();
         QCoreApplication::processEvents();
-        sync.afterEvent();
     }
     instructions.stop();
 }
 
-// Runs step in timed rounds on window, and reports the instructions and
-// the round trips to the X server per round.
+// Runs step in timed rounds on window, and reports the instructions, the
+// window's repaints per round and on X the server's backlog after them.
 void timedSteps(benchmark::State &state, QWidget *window, const std::function<void()> &step)
 {
-    ServerSync sync(window);
     QCoreApplication::processEvents(); // what was left before the first round
-    sync.afterEvent();
+    ServerSync sync(window);
+    sync.roundTrip();
     InstructionCounter instructions;
-    timedRounds(state, sync, instructions, step);
+    timedRounds(state, instructions, step);
+    sync.afterRounds();
     instructions.report(state);
     sync.report(state);
 }
