@@ -3,6 +3,7 @@
 #include "clicklabel.h"
 #include "colorselect.h"
 #include "distview.h"
+#include "groupframe.h"
 #include "mapedit.h"
 #include "services.h"
 #include "toolbaricons.h"
@@ -57,7 +58,7 @@ QScrollBar *makeBar(QWidget *parent, Qt::Orientation orientation, QRect geometry
 
 QGroupBox *makeFrame(QWidget *parent, const QString &title, QRect geometry)
 {
-    auto *frame = new QGroupBox(title, parent);
+    auto *frame = new GroupFrame(title, parent);
     frame->setGeometry(geometry);
     return frame;
 }
