@@ -178,12 +178,6 @@ void MainForm::buildLayout()
     QFont dashes = TSlbl->font();
     dashes.setPixelSize(9);
     TSlbl->setFont(dashes);
-    const QPoint tilePlaces[4] = {{8, 64}, {8, 88}, {72, 64}, {72, 88}};
-    for (int i = 0; i < 4; ++i) {
-        Tiles[i] = new QLineEdit(Frame[1]);
-        Tiles[i]->setGeometry(QRect(tilePlaces[i], QSize(57, 19)));
-        Tiles[i]->hide();
-    }
 
     Frame[2] = makeFrame(this, QStringLiteral("Matrix Heights:"), {336, 160, 137, 209});
     MatrixHeightSB[0] = makeBar(Frame[2], Qt::Vertical, {8, 16, 17, 145}, 0, 1000, 1);
@@ -247,12 +241,6 @@ void MainForm::connectHandlers()
         if (!m_showing && index >= 0)
             m_document.setGroundType(index);
     });
-    for (int k = 0; k < 4; ++k) {
-        connect(Tiles[k], &QLineEdit::textChanged, this, [this, k](const QString &text) {
-            if (!m_showing)
-                m_document.setTileText(k, text);
-        });
-    }
     connect(MapEdit1, &MapEdit::Edited, this, &MainForm::MapEdit1_Edited);
     connect(ColorSelect1, &ColorSelect::Change, this, &MainForm::ColorSelect1_Change);
     connect(&Timer1, &OneShotTimer::timeout, this, &MainForm::Timer1_Timer);
@@ -272,8 +260,6 @@ void MainForm::watchGestures()
         watched << bar;
     for (ClickLabel *label : ColorSelect1->lbl)
         watched << label;
-    for (QLineEdit *box : Tiles)
-        watched << box;
     for (QWidget *w : watched)
         w->installEventFilter(this);
 }
@@ -370,7 +356,7 @@ void MainForm::showDocument()
     DistViewSB[1]->setValue(s.carDistance);
     TilesetList->setCurrentIndex(s.tilesetEntry);
     for (int k = 0; k < 4; ++k) {
-        if (Tiles[k]->text() != s.tileTexts[k])
+        if (Tiles[k] && Tiles[k]->text() != s.tileTexts[k])
             Tiles[k]->setText(s.tileTexts[k]);
     }
     ScreensizeSB->setValue(s.screenSize);
@@ -480,12 +466,46 @@ void MainForm::TilesetList_Click()
         m_document.selectTileset(e);
     const TilesetSelection selection = SelectTileset(m_document.tilesets(), e);
     TSlbl->setVisible(selection.boxesVisible);
+    if (!selection.boxesVisible && !Tiles[0])
+        return;
     const bool wasShowing = std::exchange(m_showing, true);
+    const std::array<QLineEdit *, 4> boxes = tileBoxes();
     for (int i = 0; i < 4; ++i) {
-        Tiles[i]->setText(m_document.state().tileTexts[i]);
-        Tiles[i]->setVisible(selection.boxesVisible);
+        boxes[i]->setText(m_document.state().tileTexts[i]);
+        boxes[i]->setVisible(selection.boxesVisible);
     }
     m_showing = wasShowing;
+}
+
+std::array<QLineEdit *, 4> MainForm::tileBoxes()
+{
+    if (!Tiles[0]) {
+        // A line edit lays out its first, empty text in the application's
+        // font before it takes the window's, and loading that font is most
+        // of what making one costs: about 2 ms of start-up, for boxes that
+        // most maps never show.
+        const bool wasShowing = std::exchange(m_showing, true);
+        const QPoint places[4] = {{8, 64}, {8, 88}, {72, 64}, {72, 88}};
+        for (int k = 0; k < 4; ++k) {
+            QLineEdit *box = new QLineEdit(Frame[1]);
+            box->setGeometry(QRect(places[k], QSize(57, 19)));
+            box->hide();
+            box->setText(m_document.state().tileTexts[k]);
+            connect(box, &QLineEdit::textChanged, this, [this, k](const QString &text) {
+                if (!m_showing)
+                    m_document.setTileText(k, text);
+            });
+            box->installEventFilter(this);
+            Tiles[k] = box;
+        }
+        // Into the tab order where a box made with the rest would be: after
+        // the tileset list, down the left column, then the right.
+        QWidget::setTabOrder(TilesetList, Tiles[0]);
+        for (int k = 1; k < 4; ++k)
+            QWidget::setTabOrder(Tiles[k - 1], Tiles[k]);
+        m_showing = wasShowing;
+    }
+    return {Tiles[0], Tiles[1], Tiles[2], Tiles[3]};
 }
 
 void MainForm::MapEdit1_Edited()

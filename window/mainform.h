@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QComboBox;
@@ -64,6 +65,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The four tile boxes, made hidden and filled from the map the first time
+    // anything needs them: shown for a tileset without numbers of its own,
+    // or asked for here.
+    std::array<QLineEdit *, 4> tileBoxes();
+
     // Controls, by the names the rest of the program uses.
     QToolBar *TB;
     QHash<QString, QIcon> ImageList1;
@@ -72,7 +78,8 @@ public:
     ColorSelect *ColorSelect1;
     QComboBox *TilesetList;
     QLabel *TSlbl;
-    QLineEdit *Tiles[4];
+    // Made when first needed, as most maps never show them (tileBoxes()).
+    QLineEdit *Tiles[4] = {};
     QScrollBar *MatrixHeightSB[2];
     QLabel *MatrixHeighttestlbl[2];
     QLabel *LevelNr;

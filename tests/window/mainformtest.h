@@ -146,7 +146,7 @@ protected:
         bar("current flag", f.CurFlagSB);
         out << QStringLiteral("ground type %1").arg(f.GroundType->currentIndex());
         out << QStringLiteral("tileset %1").arg(f.TilesetList->currentIndex());
-        for (const QLineEdit *box : f.Tiles)
+        for (const QLineEdit *box : f.tileBoxes())
             out << QStringLiteral("tile box %1%2").arg(box->text(), box->isHidden() ? QStringLiteral(" hidden") : QString());
         out << QStringLiteral("tile label %1").arg(f.TSlbl->isHidden() ? "hidden" : "shown");
         for (int16_t c = 0; c < 3; ++c)
@@ -195,7 +195,7 @@ protected:
         f.AngleSB->setValue(90);
         f.GroundType->setCurrentIndex(3);
         f.TilesetList->setCurrentIndex(2);
-        f.Tiles[1]->setText(QStringLiteral("11"));
+        f.tileBoxes()[1]->setText(QStringLiteral("11"));
         for (int16_t c = 0; c < 3; ++c)
             f.ColorSelect1->setcolor(c, int16_t(10 * (c + 1)));
         paint(1, 0, 4, 4);

@@ -52,7 +52,7 @@ TEST_F(NewMap, AfterOpeningUnlistedTilesPutsEntryZerosNumbersBack)
     const std::string defaults = values();
     writeFile(QStringLiteral("Race3.Map"), RaceMap().tiles(5, 6, 9, 9).bytes);
     openMap(QStringLiteral("Race3.Map"));
-    ASSERT_EQ(f.Tiles[2]->text(), QStringLiteral("9"));
+    ASSERT_EQ(f.tileBoxes()[2]->text(), QStringLiteral("9"));
 
     f.TB_ButtonClick(QStringLiteral("new"));
     EXPECT_EQ(values(), defaults);
@@ -123,8 +123,8 @@ TEST_P(OpenMap, PutsEveryFieldIntoTheControlsAndSavesTheSameBytes)
 
     EXPECT_EQ(f.TilesetList->currentIndex(), c.entry);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.Tiles[k]->text(), QString::number(c.tiles[k]));
-        EXPECT_EQ(!f.Tiles[k]->isHidden(), c.boxesVisible);
+        EXPECT_EQ(f.tileBoxes()[k]->text(), QString::number(c.tiles[k]));
+        EXPECT_EQ(!f.tileBoxes()[k]->isHidden(), c.boxesVisible);
     }
 
     for (int x = 0; x < 16; ++x) {

@@ -60,7 +60,7 @@ TEST_F(SaveMap, ATileBoxThatHoldsNoNumberStopsTheSave)
     placeFlag(3, 4);
     placeFlag(5, 6);
     f.TilesetList->setCurrentIndex(2);
-    f.Tiles[3]->setText(QStringLiteral("abc"));
+    f.tileBoxes()[3]->setText(QStringLiteral("abc"));
     saveMap(QStringLiteral("Race4.Map"));
 
     ASSERT_EQ(services.messages.size(), 1);

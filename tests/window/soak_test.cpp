@@ -56,7 +56,7 @@ std::string snapshot(MainForm &form)
     for (int16_t c = 0; c < 3; ++c)
         out << ' ' << form.ColorSelect1->getcolor(c).value_or(-1);
     out << ", tiles";
-    for (QLineEdit *box : form.Tiles)
+    for (QLineEdit *box : form.tileBoxes())
         out << ' ' << TileNumberFromText(box->text()).value_or(-99999);
     out << "\ncells";
     for (int y = 0; y < 16; ++y) {
@@ -322,11 +322,11 @@ private:
         } else {
             // The boxes take typing only while they show: for the last entry.
             const int k = pick(4);
-            if (f.Tiles[k]->isHidden())
+            if (f.tileBoxes()[k]->isHidden())
                 return {};
             const QString text = QString::number(between(-32768, 32767));
             note("tile box " + std::to_string(k) + " to " + text.toStdString());
-            f.Tiles[k]->setText(text);
+            f.tileBoxes()[k]->setText(text);
         }
         return {};
     }

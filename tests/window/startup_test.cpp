@@ -60,20 +60,30 @@ TEST_F(StartUp, TileBoxesShowOnlyForTheLastEntryAndFollowTheSelection)
     MainForm &f = makeForm();
     auto boxes = [&] {
         QStringList texts;
-        for (const QLineEdit *box : f.Tiles) {
+        for (const QLineEdit *box : f.tileBoxes()) {
             EXPECT_EQ(box->isHidden(), f.TSlbl->isHidden());
             texts << box->text();
         }
         return texts;
     };
+    // A tileset with numbers of its own needs no boxes: none are made.
+    EXPECT_EQ(f.Tiles[0], nullptr);
     EXPECT_TRUE(f.TSlbl->isHidden());
     EXPECT_EQ(boxes(), QStringList({"1", "2", "3", "4"}));
 
     f.TilesetList->setCurrentIndex(2);
     EXPECT_TRUE(f.TSlbl->isVisibleTo(f.TSlbl->parentWidget()));
     EXPECT_EQ(boxes(), QStringList({"5", "9", "9", "9"}));
+    // Tab goes from the list down the left column of boxes, then the right.
+    QWidget *next = f.TilesetList;
+    for (QLineEdit *box : f.Tiles) {
+        do
+            next = next->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus);
+        EXPECT_EQ(next, box);
+    }
 
-    for (QLineEdit *box : f.Tiles)
+    for (QLineEdit *box : f.tileBoxes())
         box->setText(QStringLiteral("77"));
     f.TilesetList->setCurrentIndex(1);
     EXPECT_TRUE(f.TSlbl->isHidden());
@@ -93,8 +103,8 @@ TEST_F(StartUp, AListOfOneRecordShowsItsNumbersInTheBoxes)
     EXPECT_FALSE(f.TSlbl->isHidden());
     const char *expected[4] = {"-7", "0", "12", "32767"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(f.Tiles[i]->isHidden());
-        EXPECT_EQ(f.Tiles[i]->text(), QLatin1String(expected[i]));
+        EXPECT_FALSE(f.tileBoxes()[i]->isHidden());
+        EXPECT_EQ(f.tileBoxes()[i]->text(), QLatin1String(expected[i]));
     }
 }
 
@@ -135,8 +145,8 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
     // Entry 0 is the last one here, so its numbers can be typed.
     EXPECT_FALSE(f.TSlbl->isHidden());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(f.Tiles[i]->isHidden());
-        EXPECT_EQ(f.Tiles[i]->text(), c.boxes[i]);
+        EXPECT_FALSE(f.tileBoxes()[i]->isHidden());
+        EXPECT_EQ(f.tileBoxes()[i]->text(), c.boxes[i]);
     }
 
     // Nothing is said before the window is on screen, and it is said once.

@@ -89,7 +89,7 @@ const StepCase stepCases[] = {
      [](Undo &t) { t.form->MatrixHeightSB[0]->setValue(2); }},
     {"ground type", [](Undo &) {}, [](Undo &t) { t.form->GroundType->setCurrentIndex(2); }},
     {"tileset", [](Undo &) {}, [](Undo &t) { t.form->TilesetList->setCurrentIndex(2); }},
-    {"tile box", [](Undo &t) { t.form->TilesetList->setCurrentIndex(2); }, [](Undo &t) { t.form->Tiles[3]->setText("77"); }},
+    {"tile box", [](Undo &t) { t.form->TilesetList->setCurrentIndex(2); }, [](Undo &t) { t.form->tileBoxes()[3]->setText("77"); }},
     {"colour dialog", [](Undo &) {},
      [](Undo &t) {
          t.services.colourReplies.push_back(QColor(0x12, 0x34, 0x56));
@@ -271,18 +271,22 @@ TEST_P(Keys, EachKeyRunsItsCommandAndArmsTheRefresh)
     runTimer();
     const QKeySequence keys = GetParam().keys;
     QTest::keySequence(form.get(), keys);
-    if (*GetParam().dialog)
+    if (*GetParam().dialog) {
         EXPECT_EQ(services.fileDialogs, QStringList{GetParam().dialog});
-    else
+    } else {
         EXPECT_TRUE(services.fileDialogs.isEmpty());
+    }
     EXPECT_TRUE(form->Timer1.isArmed());
     const QString name = GetParam().name;
-    if (name == "undo")
+    if (name == "undo") {
         EXPECT_EQ(form->AngleSB->value(), 0);
-    if (name == "redo")
+    }
+    if (name == "redo") {
         EXPECT_EQ(form->ScreensizeSB->value(), 150);
-    if (name == "Test")
+    }
+    if (name == "Test") {
         EXPECT_EQ(services.starts.size(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Keys,
