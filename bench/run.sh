@@ -159,7 +159,7 @@ QT_QPA_PLATFORM=offscreen "$bench" --benchmark_repetitions="$repetitions" --benc
     --benchmark_out="$work/offscreen.json" --benchmark_out_format=json "$@"
 if [ -n "$x_display" ]; then
     echo
-    echo "On X (Xvfb $x_display): each figure ends with the window's picture in the server"
+    echo "On X (Xvfb $x_display): each figure ends with the window's picture flushed to the server"
     DISPLAY="$x_display" QT_QPA_PLATFORM=xcb "$bench" --benchmark_filter="$x_filter" \
         --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
         --benchmark_out="$work/x.json" --benchmark_out_format=json "$@"

@@ -231,8 +231,8 @@ void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
 }
 BENCHMARK(BM_MainForm_CtrlPressPlacingAFlag)->Apply(roundsFromEnvironment);
 
-// On X only: one round trip to the server with nothing before it, the
-// least that any figure through X can take. bench/run.sh sets the platform
+// On X only: one round trip to the server with nothing before it, what
+// waiting for the server would add to a figure. bench/run.sh sets the platform
 // before the program starts, so the choice is made at registration.
 void BM_XServer_RoundTrip(benchmark::State &state)
 {
