@@ -78,6 +78,8 @@ Options parseOptions(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // First, while no other thread can be reading the environment.
+    mobrex::SendXImagesInRequests();
     QCoreApplication::setApplicationName(QStringLiteral("Mobrex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOBREX_VERSION));
     const Options options = parseOptions(argc, argv);
@@ -98,9 +100,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    mobrex::XImageTransfer imageTransfer;
     QApplication app(argc, argv);
-    imageTransfer.applicationReady();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;

@@ -5,21 +5,11 @@
 
 namespace mobrex {
 
-namespace {
-constexpr char NoSharedMemory[] = "QT_XCB_NO_MITSHM";
-}
-
-XImageTransfer::XImageTransfer()
+void SendXImagesInRequests()
 {
+    constexpr char NoSharedMemory[] = "QT_XCB_NO_MITSHM";
     if (!qEnvironmentVariableIsSet(NoSharedMemory))
-        m_set = qputenv(NoSharedMemory, QByteArrayLiteral("1"));
-}
-
-void XImageTransfer::applicationReady()
-{
-    if (m_set)
-        qunsetenv(NoSharedMemory);
-    m_set = false;
+        qputenv(NoSharedMemory, QByteArrayLiteral("1"));
 }
 
 } // namespace mobrex

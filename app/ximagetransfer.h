@@ -9,23 +9,15 @@ namespace mobrex {
 // last one did (presses on one cell, a label that counts, the same controls
 // after each open), so that wait was most of what a press cost on X. The
 // editor therefore has Qt send the pixels in the requests themselves, which
-// never wait: made before the application object, as Qt reads the setting
-// when it connects. A setting of the user's own is left alone. Elsewhere
-// than on X it changes nothing.
-class XImageTransfer
-{
-public:
-    XImageTransfer();
-    XImageTransfer(const XImageTransfer &) = delete;
-    XImageTransfer &operator=(const XImageTransfer &) = delete;
-
-    // Call once the QApplication exists: takes the setting out of the
-    // environment again, so that the game and the programs it starts do not
-    // inherit it.
-    void applicationReady();
-
-private:
-    bool m_set = false;
-};
+// never wait, by setting QT_XCB_NO_MITSHM, which Qt reads when it connects.
+// A setting of the user's own is left alone. Elsewhere than on X it changes
+// nothing.
+//
+// Call at the very start of main, before any thread is started: changing
+// the environment while another thread reads it is not safe. The setting
+// stays for the life of the process, so the game started from the editor
+// inherits it; for a program that is not a Qt program on X it means
+// nothing, and for one that is, only how its pictures travel.
+void SendXImagesInRequests();
 
 } // namespace mobrex

@@ -11,9 +11,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // On X, the pictures travel as they do in the editor.
-    mobrex::XImageTransfer imageTransfer;
+    mobrex::SendXImagesInRequests();
     QApplication app(argc, argv);
-    imageTransfer.applicationReady();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

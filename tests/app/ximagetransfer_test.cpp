@@ -39,21 +39,15 @@ private:
     std::optional<QByteArray> m_old;
 };
 
-// While the application connects the setting is there; afterwards the
-// environment is as the user left it, so that the game started from the
-// editor inherits nothing of it, and a user's own choice is never touched.
-TEST(XImageTransferTest, SetOnlyWhileTheApplicationConnectsAndNeverOverTheUsersOwn)
+// Set for Qt to read when it connects, unless the user chose already.
+TEST(XImageTransferTest, SetUnlessTheUserChose)
 {
     const std::optional<QByteArray> cases[] = {std::nullopt, QByteArray("1"), QByteArray("0"), QByteArray()};
     for (const auto &users : cases) {
         SCOPED_TRACE(users ? "user's value \"" + users->toStdString() + "\"" : std::string("unset"));
         Environment environment(users);
-        XImageTransfer transfer;
+        SendXImagesInRequests();
         EXPECT_EQ(Environment::now(), users ? users : QByteArray("1"));
-        transfer.applicationReady();
-        EXPECT_EQ(Environment::now(), users);
-        transfer.applicationReady();
-        EXPECT_EQ(Environment::now(), users);
     }
 }
 
