@@ -60,12 +60,23 @@ void GroupFrame::paintEvent(QPaintEvent *event)
     }
     QGroupBox::paintEvent(event);
     const auto *screen = static_cast<const QImage *>(device);
-    if (event->region().contains(rect()) && screen->rect().contains(onDevice)) {
+    // Only a paint of the whole frame leaves nothing of its children's
+    // earlier pixels in the copy. (QRegion::contains(QRect) says whether
+    // they overlap, not whether the region holds the rectangle.)
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    if (whole && screen->rect().contains(onDevice)) {
         m_picture = screen->copy(onDevice);
         m_drawn = now;
         ++m_generation;
-    } else {
-        m_picture = QImage();
+        return;
+    }
+    m_picture = QImage();
+    // Something changed without repainting the frame (a window that became
+    // inactive repaints nothing when its palette looks the same either
+    // way): ask once for a whole repaint, which takes the new picture.
+    if (!whole && !(now == m_asked)) {
+        m_asked = now;
+        update();
     }
 }
 

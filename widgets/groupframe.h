@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QStyle>
 
+#include <vector>
+
 namespace mobrex {
 
 // A group box that keeps the picture of its frame and title. A group box
@@ -17,9 +19,12 @@ namespace mobrex {
 // paint over them) out of the window's backing store. From then on it puts
 // them back instead, byte for byte what the style would draw, as long as
 // nothing it was drawn from has changed: its state, size, place, title,
-// palette, font and style, and the pictures of the frames it lies on. It
-// assumes that no sibling lies under it, as none does in the editor's
-// window. Renders into anything other than the window's backing store, and
+// palette, font and style, and the pictures of the frames it lies on. When
+// one of them changes without the whole frame repainting (a window that
+// becomes inactive repaints nothing where its palette looks the same either
+// way), the frame paints as a plain group box and asks once for a whole
+// repaint, which takes the new picture. It assumes that no sibling lies
+// under it, as none does in the editor's window. Renders into anything other than the window's backing store, and
 // scaled screens, are painted by the style every time.
 class GroupFrame : public QGroupBox
 {
@@ -58,6 +63,7 @@ private:
 
     QImage m_picture;
     Look m_drawn;
+    Look m_asked; // the last look a whole repaint was asked for
     int m_generation = 0;
 };
 

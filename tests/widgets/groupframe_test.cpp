@@ -21,6 +21,7 @@ struct Form
     QGroupBox *outer = nullptr;
     QGroupBox *inner = nullptr;
     QLabel *label = nullptr;
+    QLabel *otherLabel = nullptr;
     QLabel *innerLabel = nullptr;
 
     explicit Form(const std::function<QGroupBox *(const QString &, QWidget *)> &make)
@@ -32,6 +33,8 @@ struct Form
         inner->setGeometry(88, 0, 49, 41);
         label = new QLabel(QStringLiteral("Race Height: 0,5"), outer);
         label->setGeometry(8, 100, 121, 17);
+        otherLabel = new QLabel(QStringLiteral("Max matrix height: 1"), outer);
+        otherLabel->setGeometry(8, 60, 121, 17);
         innerLabel = new QLabel(QStringLiteral("0"), inner);
         innerLabel->setGeometry(16, 16, 17, 17);
         window.show();
@@ -42,6 +45,8 @@ struct Form
     // partial repaint lands.
     QImage onScreen()
     {
+        // Twice: a paint may ask for another.
+        QApplication::processEvents();
         QApplication::processEvents();
         return window.screen()->grabWindow(window.winId()).toImage();
     }
@@ -69,6 +74,19 @@ TEST(GroupFrameTest, LooksLikeAPlainGroupBoxThroughEveryChange)
         {"a child's text", [](Form &f) { f.label->setText(QStringLiteral("Race Height: 12,5")); }, false},
         {"the nested frame's child", [](Form &f) { f.innerLabel->setText(QStringLiteral("17")); }, false},
         {"title", [](Form &f) { f.outer->setTitle(QStringLiteral("Heights")); }},
+        // A change of the window's activation repaints nothing where the
+        // palette is the same either way, yet the style is told of it.
+        {"inactive, then a child's text",
+         [](Form &f) {
+             QApplication::setActiveWindow(nullptr);
+             f.label->setText(QStringLiteral("Race Height: 3"));
+         }},
+        {"another child's text", [](Form &f) { f.otherLabel->setText(QStringLiteral("Max: 2")); }, false},
+        {"active again, then a child's text",
+         [](Form &f) {
+             QApplication::setActiveWindow(&f.window);
+             f.label->setText(QStringLiteral("Race Height: 4"));
+         }},
         {"disabled", [](Form &f) { f.outer->setEnabled(false); }},
         {"enabled again", [](Form &f) { f.outer->setEnabled(true); }},
         {"font",
