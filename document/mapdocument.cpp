@@ -177,27 +177,15 @@ std::optional<MapCheck> MapDocument::read(const QString &fileName, QString *erro
 
 MapDocument::OpenResult MapDocument::open(const QString &fileName)
 {
-    endStroke();
-    OpenResult result;
-    MapState after;
-    const std::optional<MapCheck> check = read(fileName, &result.errorString, &after);
-    if (!check)
-        return result;
-    result.opened = true;
-    result.check = *check;
-    if (after == m_state && fileName == m_fileName) {
-        emit replaced();
-    } else {
-        auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
-        command->withFileNames(m_fileName, fileName);
-        m_undoStack.push(command);
-        emit replaced();
-    }
-    settleCleanState(*check);
-    return result;
+    return openMap(fileName, false);
 }
 
 MapDocument::OpenResult MapDocument::openAsStart(const QString &fileName)
+{
+    return openMap(fileName, true);
+}
+
+MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asStart)
 {
     endStroke();
     OpenResult result;
@@ -207,8 +195,14 @@ MapDocument::OpenResult MapDocument::openAsStart(const QString &fileName)
         return result;
     result.opened = true;
     result.check = *check;
-    m_undoStack.clear();
-    restore(after, fileName);
+    if (asStart) {
+        m_undoStack.clear();
+        restore(after, fileName);
+    } else if (!(after == m_state && fileName == m_fileName)) {
+        auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
+        command->withFileNames(m_fileName, fileName);
+        m_undoStack.push(command);
+    }
     emit replaced();
     settleCleanState(*check);
     return result;

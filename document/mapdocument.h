@@ -132,6 +132,9 @@ private:
     void changeValue(Value value, int16_t MapState::*field, int held);
     void settleCleanState(const MapCheck &check);
     std::optional<MapCheck> read(const QString &fileName, QString *error, MapState *state);
+    // open and openAsStart: the file read and checked, then a step or the
+    // start of the history.
+    OpenResult openMap(const QString &fileName, bool asStart);
 
     TilesetCatalogue m_tilesets;
     MapState m_state;
