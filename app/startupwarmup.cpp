@@ -1,9 +1,9 @@
 #include "startupwarmup.h"
 
+#include "hostsystem.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
-
-#include <dlfcn.h>
 
 namespace mobrex {
 
@@ -41,11 +41,7 @@ void StartUpWarmUp::join()
 
 void StartUpWarmUp::run()
 {
-    // Found among the libraries already loaded (Qt's GUI library links
-    // fontconfig); where Qt was built without it there is nothing to load.
-    using FcInitFn = int (*)();
-    if (const auto fcInit = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit")))
-        fcInit();
+    HostSystem::loadFontConfiguration();
     {
         std::unique_lock lock(m_mutex);
         m_configLoaded = true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "hostsystem.h"
+#include "mapfile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +14,9 @@ namespace mobrex {
 // program. The bytes are taken with plain system calls.
 struct InputFile
 {
-    // No race map is larger than 1,060 bytes and no map's JSON near this;
-    // anything larger is taken for another kind of file.
-    static constexpr qint64 MaxSize = qint64(1) << 20;
+    // The largest file taken for a race map, the editor's rule; no map's
+    // JSON comes near it either, so anything larger is another kind of file.
+    static constexpr qint64 MaxSize = MapLayout::MaxFileSize;
 
     QByteArray bytes;    // the file's first bytes, as many as were asked for
     qint64 size = 0;     // the size of the whole file
@@ -29,11 +32,8 @@ struct InputFile
     static InputFile read(const QString &path, qint64 readAtMost = MaxSize);
 };
 
-// The text of a system error number, in English whatever the locale.
-QString SystemErrorText(int error);
-
-// What kind of file a stat mode stands for, for "this is a named pipe, not
-// a file"; empty for a regular file.
-QString FileKindText(unsigned mode);
+// What kind of file a name stands for, for "this is a named pipe, not a
+// file"; empty for a regular file.
+QString FileKindText(HostSystem::FileKind kind);
 
 } // namespace mobrex

@@ -1,7 +1,7 @@
 #include "mapfile.h"
 
+#include "hostsystem.h"
 #include "numbers.h"
-#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +10,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace mobrex {
 
@@ -65,45 +60,9 @@ void putFloat(QByteArray &out, int offset, float v)
     qToLittleEndian<quint32>(bits, reinterpret_cast<uchar *>(out.data()) + offset);
 }
 
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 QString cannotWrite(const QString &name, const QString &reason)
 {
     return name + QStringLiteral(": the file cannot be written: ") + reason;
-}
-
-
-// Opens fileName for reading when it is a regular file or a link to one
-// (see OpenRegularFile); anything else is refused with the reason. Empty on
-// success.
-QString openRegularFile(QFile &file, const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return QStringLiteral("the file does not exist");
-    if (info.isDir())
-        return QStringLiteral("this is a folder, not a race map file");
-#ifdef Q_OS_UNIX
-    const RegularFile opened = OpenRegularFile(QFile::encodeName(fileName));
-    if (opened.refusedForKind())
-        return QStringLiteral("this is not a regular file (%1)").arg(FileKindName(opened.mode));
-    if (!opened.isOpen())
-        return QStringLiteral("the file cannot be read: ") + systemError(opened.error);
-    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
-        return QStringLiteral("the file cannot be read: ") + file.errorString();
-    }
-#else
-    if (!info.isFile())
-        return QStringLiteral("this is not a regular file");
-    file.setFileName(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the file cannot be read: ") + file.errorString();
-#endif
-    return QString();
 }
 
 // Writes all of bytes to a file opened unbuffered and gets them onto the
@@ -126,36 +85,29 @@ QString writeAll(QFileDevice &file, const QByteArray &bytes)
     }
     if (!file.flush())
         return file.errorString();
-#ifdef Q_OS_UNIX
     // commit() ignores what the sync of a temporary file reports and does
     // not sync a file written in place at all; a file system that allocates
-    // late may only now find the disk full. EINVAL: it cannot sync.
-    if (::fdatasync(file.handle()) != 0 && errno != EINVAL)
-        return systemError(errno);
-#endif
-    return QString();
+    // late may only now find the disk full.
+    return HostSystem::syncToDisk(file.handle());
 }
 
-#ifdef Q_OS_UNIX
-// Puts old back into the open file fd: over what was written, so that the
-// space already taken is used again before more is needed, then cut to its
-// length. Empty on success, else the reason.
-QString writeBack(int fd, const QByteArray &old)
+// Puts old back into the file written in place: over what was written, so
+// that the space already taken is used again before more is needed, then
+// cut to its length. A QSaveFile takes no more writes after a failed one,
+// so the bytes go through a second device on the same descriptor. Empty on
+// success, else the reason.
+QString writeBack(QFileDevice &written, const QByteArray &old)
 {
-    qint64 done = 0;
-    while (done < old.size()) {
-        const ssize_t n = ::pwrite(fd, old.constData() + done, size_t(old.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return systemError(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
-    if (::ftruncate(fd, off_t(old.size())) != 0)
-        return systemError(errno);
-    if (::fdatasync(fd) != 0 && errno != EINVAL)
-        return systemError(errno);
-    return QString();
+    QFile file;
+    if (!file.open(written.handle(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return file.errorString();
+    if (!file.seek(0))
+        return file.errorString();
+    if (const QString error = writeAll(file, old); !error.isEmpty())
+        return error;
+    if (!file.resize(old.size()))
+        return file.errorString();
+    return HostSystem::syncToDisk(file.handle());
 }
 
 // Saves over a file that the user may write in a folder where no new file
@@ -166,25 +118,39 @@ QString writeBack(int fd, const QByteArray &old)
 // neither the old map nor the new one, and there is no second file to fall
 // back on. The old bytes are read first and written back when the new ones
 // cannot all be written; when even that fails, the text says the file is
-// damaged. openError is why the temporary file could not be made.
+// damaged. Only a file of at most MaxInPlaceSize bytes is kept so: a larger
+// one is no file of these programs, and is left as it is. openError is why
+// the temporary file could not be made.
 QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QString &openError)
 {
     const QString name = displayName(fileName);
-    QFile oldFile;
-    QString reason = openRegularFile(oldFile, fileName);
-    QByteArray old;
-    if (reason.isEmpty()) {
-        old = oldFile.readAll();
-        if (old.size() != oldFile.size())
-            reason = QStringLiteral("the file cannot be read: ") + oldFile.errorString();
-        oldFile.close();
+    const HostSystem::OutsideFile old =
+        HostSystem::readOutsideFile(HostSystem::systemPath(fileName), MaxInPlaceSize, MaxInPlaceSize);
+    QString reason;
+    switch (old.failure) {
+    case HostSystem::OutsideFile::Failure::None:
+        break;
+    case HostSystem::OutsideFile::Failure::Missing:
+        reason = QStringLiteral("the file does not exist");
+        break;
+    case HostSystem::OutsideFile::Failure::NotRegular:
+        reason = QStringLiteral("this is not a regular file (%1)").arg(HostSystem::kindName(old.kind));
+        break;
+    case HostSystem::OutsideFile::Failure::TooLarge:
+        reason = QStringLiteral("the file is %1 bytes long, more than the %2 bytes that can be kept to write back")
+                     .arg(old.size)
+                     .arg(MaxInPlaceSize);
+        break;
+    case HostSystem::OutsideFile::Failure::CannotRead:
+        reason = QStringLiteral("the file cannot be read: ") + old.reason;
+        break;
     }
     if (!reason.isEmpty())
         return cannotWrite(name, openError)
             + QStringLiteral(". It was not written in place either, as its old contents could not be kept: ") + reason;
 
     // Qt falls back to writing in place only when the temporary file was
-    // refused for want of permission (EACCES), which is the case here.
+    // refused for want of permission, which is the case here.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -192,7 +158,7 @@ QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QStr
     const QString error = writeAll(file, bytes);
     QString restoreError;
     if (!error.isEmpty())
-        restoreError = writeBack(file.handle(), old);
+        restoreError = writeBack(file, old.bytes);
     // Always commit, even after a failure: it only closes a file written in
     // place, while a QSaveFile destroyed open deletes the file it wrote.
     const bool committed = file.commit();
@@ -205,7 +171,6 @@ QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QStr
         return cannotWrite(name, file.errorString());
     return QString();
 }
-#endif
 
 } // namespace
 
@@ -292,10 +257,32 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName)
 
 MapFileResult LoadMapFile(const QString &fileName)
 {
-    QFile file;
-    if (const QString reason = openRegularFile(file, fileName); !reason.isEmpty())
-        return {std::nullopt, displayName(fileName) + QStringLiteral(": ") + reason};
-    return ReadMapFile(file, fileName);
+    const QString name = displayName(fileName);
+    auto fail = [&](const QString &what) { return MapFileResult{std::nullopt, name + QStringLiteral(": ") + what}; };
+    // Bytes after the last flag are ignored, so nothing past the largest
+    // map is read.
+    const HostSystem::OutsideFile file =
+        HostSystem::readOutsideFile(HostSystem::systemPath(fileName), MaxFileSize, fileSize(MaxFlags));
+    switch (file.failure) {
+    case HostSystem::OutsideFile::Failure::None:
+        break;
+    case HostSystem::OutsideFile::Failure::Missing:
+        return fail(QStringLiteral("the file does not exist"));
+    case HostSystem::OutsideFile::Failure::NotRegular:
+        if (file.kind == HostSystem::FileKind::Folder)
+            return fail(QStringLiteral("this is a folder, not a race map file"));
+        return fail(QStringLiteral("this is not a regular file (%1)").arg(HostSystem::kindName(file.kind)));
+    case HostSystem::OutsideFile::Failure::TooLarge:
+        return fail(TooLargeText(file.size));
+    case HostSystem::OutsideFile::Failure::CannotRead:
+        return fail(QStringLiteral("the file cannot be read: ") + file.reason);
+    }
+    return ReadMapFile(file.bytes, fileName);
+}
+
+QString TooLargeText(qint64 size)
+{
+    return QStringLiteral("the file is %1 bytes long, too large for a race map (at most %2 bytes)").arg(size).arg(MaxFileSize);
 }
 
 MapFileResult ReadMapFile(QIODevice &device, const QString &fileName)
@@ -377,10 +364,8 @@ QString SaveFileBytes(const QString &fileName, const QByteArray &bytes)
             return cannotWrite(name, file.errorString());
         return QString();
     }
-#ifdef Q_OS_UNIX
     if (file.error() == QFileDevice::OpenError && QFileInfo(fileName).isFile())
         return saveInPlace(fileName, bytes, file.errorString());
-#endif
     return cannotWrite(name, file.errorString());
 }
 

@@ -75,6 +75,10 @@ constexpr int FlagSize = 2 * FloatSize;
 constexpr int MinimumSize = FlagTable;       // a file holding flag 0 alone
 constexpr int MaxFlags = 64;                 // the size of the flag table
 constexpr int MaxFurtherFlags = MaxFlags - 1;
+// The largest file taken for a race map, by the editor and by mobrex-map
+// alike. The bytes after the last flag are ignored, so a map may carry a
+// tail; a file of more than a mebibyte is not taken for a map at all.
+constexpr qint64 MaxFileSize = qint64(1) << 20;
 
 // Cell (x, y) is stored at this offset: columns from the right, each column
 // top to bottom.
@@ -99,8 +103,11 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName);
 // more than the largest map is taken from it.
 MapFileResult ReadMapFile(QIODevice &device, const QString &fileName);
 // Opens only a regular file (or a link to one); a named pipe, a device or
-// a socket is refused without waiting on it.
+// a socket is refused without waiting on it, and so is a file larger than
+// MapLayout::MaxFileSize.
 MapFileResult LoadMapFile(const QString &fileName);
+// Why a file of size bytes is no race map, for every reader of maps.
+QString TooLargeText(qint64 size);
 QByteArray EncodeMapFile(const MapFile &map);
 // Writes through a temporary file, so a failed save leaves the old file
 // whole. Where the folder takes no new file, a file the user may write is
@@ -114,6 +121,10 @@ QString SaveMapFile(const QString &fileName, const MapFile &map);
 // place, keeping the old bytes to write back, where the folder takes no new
 // file. Empty on success, else the error naming the file.
 QString SaveFileBytes(const QString &fileName, const QByteArray &bytes);
+// The largest old file that a save in place keeps in memory to write back;
+// a larger one is refused and left as it is. Far above any file of these
+// programs (a map, its JSON, its picture).
+constexpr qint64 MaxInPlaceSize = qint64(16) << 20;
 
 // The level number in a map's file name (Race12.Map holds level 12), or none.
 std::optional<qint64> LevelFromFileName(const QString &fileName);

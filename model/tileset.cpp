@@ -1,5 +1,6 @@
 #include "tileset.h"
 
+#include "hostsystem.h"
 #include "numbers.h"
 
 #include <QByteArrayView>
@@ -241,14 +242,28 @@ TilesetReadResult LoadTilesets(const QString &path)
     // directory that the user did not choose (a menu starts the editor in
     // the home folder).
     const QString name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QFile file(path);
-    if (!file.exists())
-        return {{}, QStringLiteral("%1: the file does not exist. Start the editor in the game folder, "
-                                   "or name that folder with --game-dir.")
-                        .arg(name)};
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("%1: the file cannot be read: %2").arg(name, file.errorString())};
-    return ReadTilesets(file, name);
+    auto fail = [&](const QString &what) { return TilesetReadResult{{}, name + QStringLiteral(": ") + what}; };
+    // A game folder may come from a level pack, which can hold a named pipe
+    // or a link to a device under this name: such a thing is refused rather
+    // than waited on or read without end.
+    const HostSystem::OutsideFile file =
+        HostSystem::readOutsideFile(HostSystem::systemPath(path), TilesetCatalogue::MaxFileSize, TilesetCatalogue::MaxFileSize);
+    switch (file.failure) {
+    case HostSystem::OutsideFile::Failure::None:
+        break;
+    case HostSystem::OutsideFile::Failure::Missing:
+        return fail(QStringLiteral("the file does not exist. Start the editor in the game folder, "
+                                   "or name that folder with --game-dir."));
+    case HostSystem::OutsideFile::Failure::NotRegular:
+        return fail(QStringLiteral("this is %1, not a tileset list").arg(HostSystem::kindName(file.kind)));
+    case HostSystem::OutsideFile::Failure::TooLarge:
+        return fail(QStringLiteral("the file is %1 bytes long, too large for a tileset list (at most %2 bytes)")
+                        .arg(file.size)
+                        .arg(TilesetCatalogue::MaxFileSize));
+    case HostSystem::OutsideFile::Failure::CannotRead:
+        return fail(QStringLiteral("the file cannot be read: ") + file.reason);
+    }
+    return ReadTilesets(file.bytes, name);
 }
 
 TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName)

@@ -22,6 +22,9 @@ using TilesetTable = std::array<TilesetRecord, 64>;
 struct TilesetCatalogue
 {
     static constexpr int MaxRecords = 64;
+    // No list of 64 records of a name and four numbers comes near this; a
+    // larger file is no tileset list.
+    static constexpr qint64 MaxFileSize = 64 * 1024;
 
     TilesetTable table{};
     QStringList names;
@@ -44,8 +47,9 @@ TilesetReadResult ReadTilesets(const QByteArray &bytes, const QString &fileName)
 // The same from any open, readable device, read to its end; a device that
 // cannot be read gives no records and a warning.
 TilesetReadResult ReadTilesets(QIODevice &device, const QString &fileName);
-// The same from a file on disk; a missing or unreadable file is a warning.
-// Warnings name the file by its absolute path.
+// The same from a file on disk; a missing or unreadable file, one that is
+// no regular file (or a link to one) and one larger than MaxFileSize give
+// no records and a warning. Warnings name the file by its absolute path.
 TilesetReadResult LoadTilesets(const QString &path);
 
 // What selecting entry e shows: the four boxes' texts, and whether the boxes

@@ -341,7 +341,8 @@ TEST_F(CorruptionOnDisk, AFolderIsNoMapAndNoTilesetListThroughAnyEntry)
     (void)asFile.open(QIODevice::ReadOnly); // may or may not open, depending on the system
     const MapFileResult fromDevice = ReadMapFile(asFile, folder);
     EXPECT_FALSE(fromDevice);
-    EXPECT_TRUE(fromDevice.errorString.startsWith(folder + QStringLiteral(": "))) << fromDevice.errorString.toStdString();
+    EXPECT_TRUE(fromDevice.errorString.startsWith(QDir::toNativeSeparators(folder) + QStringLiteral(": ")))
+        << fromDevice.errorString.toStdString();
 
     QFile listFile(folder);
     (void)listFile.open(QIODevice::ReadOnly);

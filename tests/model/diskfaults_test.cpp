@@ -2,7 +2,10 @@
 // editor: a full disk (a file size limit stands in for it), a folder that
 // takes no new file, and names that lead to something other than a file.
 // Each case runs in a child process, so that its limit, its user or a hang
-// stays there.
+// stays there. POSIX systems only: Windows has its own cases in
+// windowsfiles_test.cpp.
+
+#ifndef _WIN32
 
 #include "mapfile.h"
 #include "samplemap.h"
@@ -253,7 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveIntoAReadOnlyFolder,
         ReadOnlyFolderCase{"AFailedWriteWritesTheOldBytesBack", 564, 0666, 1000, "written back", Afterwards::OldBytes},
         ReadOnlyFolderCase{"WhenThatFailsTooTheFileIsDamaged", 1200, 0666, 1000, "damaged", Afterwards::Damaged},
         ReadOnlyFolderCase{"ANewFileCannotBeMade", 0, 0, RLIM_INFINITY, "Permission denied", Afterwards::NoFile},
-        ReadOnlyFolderCase{"AReadOnlyFileStays", 564, 0444, RLIM_INFINITY, "not writable", Afterwards::OldBytes}),
+        ReadOnlyFolderCase{"AReadOnlyFileStays", 564, 0444, RLIM_INFINITY, "not writable", Afterwards::OldBytes},
+        // Its old bytes would not be kept in memory to write back.
+        ReadOnlyFolderCase{"AFileTooLargeToKeepStays", int(MaxInPlaceSize) + 1, 0666, RLIM_INFINITY,
+                           "more than the 16777216 bytes that can be kept to write back", Afterwards::OldBytes}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Names that lead to something other than a file ---------------------------
@@ -315,3 +321,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenSomethingElse,
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+#endif // _WIN32

@@ -293,6 +293,37 @@ TEST_F(MapFileOnDisk, LoadErrorsNameTheFile)
     EXPECT_TRUE(folder.errorString.contains(QLatin1String("folder")));
 }
 
+// Names reach the system whole, in any script, on every system.
+TEST_F(MapFileOnDisk, AMapInAFolderOfAnyScriptSavesAndOpens)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Карты-地图")));
+    const QString file = path(QStringLiteral("Карты-地图/Race3.Map"));
+    const MapFile m = *ReadMapFile(smallMap(3).data, file).map;
+    ASSERT_EQ(SaveMapFile(file, m), QString());
+    EXPECT_EQ(contents(file), smallMap(3).data);
+    const MapFileResult r = LoadMapFile(file);
+    ASSERT_TRUE(r) << r.errorString.toStdString();
+    EXPECT_EQ(*r.map, m);
+}
+
+// A map may carry a tail up to the size rule; one byte more and the file is
+// no race map.
+TEST_F(MapFileOnDisk, TheSizeRuleDecidesWhatIsAMap)
+{
+    QByteArray bytes = smallMap(3).data;
+    bytes.append(QByteArray(MapLayout::MaxFileSize - bytes.size(), 't'));
+    const QString atTheRule = path(QStringLiteral("Race1.Map"));
+    write(atTheRule, bytes);
+    EXPECT_TRUE(LoadMapFile(atTheRule)) << LoadMapFile(atTheRule).errorString.toStdString();
+
+    bytes.append('t');
+    const QString aboveTheRule = path(QStringLiteral("Race2.Map"));
+    write(aboveTheRule, bytes);
+    const MapFileResult r = LoadMapFile(aboveTheRule);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.errorString, QDir::toNativeSeparators(aboveTheRule) + QStringLiteral(": ") + TooLargeText(MapLayout::MaxFileSize + 1));
+}
+
 struct LevelCase
 {
     const char *name;

@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace mobrex;
 
@@ -228,7 +233,7 @@ TEST(LoadTilesets, ReadsTheFileAndNamesItsPathInWarnings)
     const auto result = LoadTilesets(path);
     EXPECT_EQ(result.catalogue.names, QStringList{"Grass"});
     EXPECT_EQ(result.catalogue.table[0], OneToFour);
-    EXPECT_EQ(result.warning, path + ", line 2: \"x\" is not a whole number from -32768 to 32767");
+    EXPECT_EQ(result.warning, QDir::toNativeSeparators(path) + ", line 2: \"x\" is not a whole number from -32768 to 32767");
 }
 
 TEST(LoadTilesets, MissingOrUnreadableFileGivesNothingAndAWarning)
@@ -239,19 +244,84 @@ TEST(LoadTilesets, MissingOrUnreadableFileGivesNothingAndAWarning)
         const auto result = LoadTilesets(path);
         EXPECT_EQ(result.catalogue.count(), 0) << path.toStdString();
         expectZeroAfterEntries(result.catalogue);
-        EXPECT_TRUE(result.warning.startsWith(path + ": ")) << result.warning.toStdString();
+        EXPECT_TRUE(result.warning.startsWith(QDir::toNativeSeparators(path) + ": ")) << result.warning.toStdString();
     }
 
     // A list named relative to the working directory is named in full, and a
     // missing one says where the editor looks for it.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    const QString full = QDir::current().filePath(QStringLiteral("tilelist.txt"));
+    const QString full = QDir::toNativeSeparators(QDir::current().filePath(QStringLiteral("tilelist.txt")));
     const QString warning = LoadTilesets(QStringLiteral("tilelist.txt")).warning;
     QDir::setCurrent(before);
     EXPECT_EQ(warning, full + ": the file does not exist. Start the editor in the game folder, "
                               "or name that folder with --game-dir.");
 }
+
+// What a level pack may hold under the list's name: each is refused with
+// the reason, at once, without reading it whole.
+struct HostileList
+{
+    const char *label;
+    QString (*make)(const QString &folder); // the name to read; empty: cannot be made here
+    const char *warningIs;                  // after "<full path>: "
+};
+
+QString writeList(const QString &folder, qint64 size)
+{
+    const QString path = folder + QStringLiteral("/tilelist.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QString();
+    return path;
+}
+
+class LoadHostileList : public ::testing::TestWithParam<HostileList>
+{
+};
+
+TEST_P(LoadHostileList, IsRefusedWithItsReasonAndNoRecords)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = GetParam().make(dir.path());
+    if (path.isEmpty())
+        GTEST_SKIP() << "this system cannot make " << GetParam().label;
+
+    const auto result = LoadTilesets(path);
+    EXPECT_EQ(result.catalogue.count(), 0);
+    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(result.warning, full + QStringLiteral(": ") + QLatin1String(GetParam().warningIs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadHostileList,
+    ::testing::Values(
+        HostileList{"AFolder", [](const QString &folder) { return folder; }, "this is a folder, not a tileset list"},
+        HostileList{"AHugeFile", [](const QString &folder) { return writeList(folder, qint64(1) << 30); },
+                    "the file is 1073741824 bytes long, too large for a tileset list (at most 65536 bytes)"},
+        HostileList{"OneByteTooMany",
+                    [](const QString &folder) { return writeList(folder, TilesetCatalogue::MaxFileSize + 1); },
+                    "the file is 65537 bytes long, too large for a tileset list (at most 65536 bytes)"},
+#ifdef Q_OS_WIN
+        HostileList{"AReservedDeviceName", [](const QString &) { return QStringLiteral("NUL"); },
+                    "this is a device, not a tileset list"}
+#else
+        HostileList{"ANamedPipe",
+                    [](const QString &folder) {
+                        const QString path = folder + QStringLiteral("/tilelist.txt");
+                        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+                    },
+                    "this is a named pipe, not a tileset list"},
+        HostileList{"ALinkToAnEndlessDevice",
+                    [](const QString &folder) {
+                        const QString path = folder + QStringLiteral("/tilelist.txt");
+                        return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
+                    },
+                    "this is a device, not a tileset list"}
+#endif
+        ),
+    [](const auto &info) { return std::string(info.param.label); });
 
 // ---- Selecting an entry ----------------------------------------------------
 

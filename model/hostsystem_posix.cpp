@@ -1,0 +1,222 @@
+#include "hostsystem.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mobrex::HostSystem {
+
+namespace {
+
+FileKind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+}
+
+// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+OutsideFile failedErrno(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return OutsideFile::failed(OutsideFile::Failure::Missing, FileKind::Missing);
+    return OutsideFile::failed(OutsideFile::Failure::CannotRead, FileKind::Regular, errnoText(error));
+}
+
+} // namespace
+
+QByteArray systemPath(const QString &fileName)
+{
+    return QFile::encodeName(fileName);
+}
+
+QString fileName(const QByteArray &systemPath)
+{
+    return QFile::decodeName(systemPath);
+}
+
+FileKind kindOf(const QByteArray &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
+        return FileKind::Missing;
+    return kindOfMode(st.st_mode);
+}
+
+OutsideFile readOutsideFile(const QByteArray &path, qint64 maxSize, qint64 readAtMost, bool knownRegular)
+{
+    if (path.isEmpty())
+        return OutsideFile::failed(OutsideFile::Failure::Missing, FileKind::Missing);
+    struct stat st;
+    if (!knownRegular) {
+        if (::stat(path.constData(), &st) != 0)
+            return failedErrno(errno);
+        if (!S_ISREG(st.st_mode))
+            return OutsideFile::failed(OutsideFile::Failure::NotRegular, kindOfMode(st.st_mode));
+    }
+    // O_NONBLOCK: a pipe put in the file's place since the look above
+    // does not hold up the open; a regular file ignores it.
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return failedErrno(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return failedErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return OutsideFile::failed(OutsideFile::Failure::NotRegular, kindOfMode(st.st_mode));
+
+    OutsideFile file;
+    file.size = st.st_size;
+    if (file.size > maxSize) {
+        file.failure = OutsideFile::Failure::TooLarge;
+        return file;
+    }
+    file.bytes.resize(qMin(file.size, readAtMost));
+    qint64 got = 0;
+    while (got < file.bytes.size()) {
+        const ssize_t n = ::read(fd.get(), file.bytes.data() + got, size_t(file.bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failedErrno(errno);
+        }
+        if (n == 0)
+            break; // the file was cut while being read
+        got += n;
+    }
+    file.bytes.truncate(got);
+    return file;
+}
+
+FolderListing listFolder(const QByteArray &path)
+{
+    FolderListing listing;
+    DIR *dir = ::opendir(path.constData());
+    if (!dir) {
+        listing.error = errnoText(errno);
+        return listing;
+    }
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        FolderEntry item;
+        item.name = QByteArray(entry->d_name);
+        // The entry's type spares a stat for almost every file; a link
+        // counts as what it points to, except that a link to a folder is
+        // marked so as not to be followed.
+        switch (entry->d_type) {
+        case DT_REG:
+            item.kind = FileKind::Regular;
+            break;
+        case DT_DIR:
+            item.kind = FileKind::Folder;
+            break;
+        default: {
+            const QByteArray full = prefix + item.name;
+            struct stat st;
+            if (entry->d_type == DT_UNKNOWN ? ::lstat(full.constData(), &st) != 0 : ::stat(full.constData(), &st) != 0) {
+                item.kind = FileKind::Missing; // gone, or a dangling link: reading it says so
+            } else {
+                item.kind = kindOfMode(st.st_mode);
+                item.linkToFolder = entry->d_type == DT_LNK && item.kind == FileKind::Folder;
+            }
+            break;
+        }
+        }
+        listing.entries.push_back(std::move(item));
+        errno = 0;
+    }
+    if (errno != 0)
+        listing.error = errnoText(errno);
+    ::closedir(dir);
+    return listing;
+}
+
+std::optional<bool> sameFile(const QByteArray &a, const QByteArray &b)
+{
+    struct stat sa, sb;
+    if (::stat(a.constData(), &sa) != 0 || ::stat(b.constData(), &sb) != 0)
+        return std::nullopt;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString syncToDisk(int fd)
+{
+    // EINVAL: a file that cannot be synced.
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
+        return errnoText(errno);
+    return QString();
+}
+
+QString lastErrorText()
+{
+    return errnoText(errno);
+}
+
+QString errnoText(int error)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    // strerror follows the locale's messages; the untranslated text keeps
+    // the output the same everywhere.
+    if (const char *text = strerrordesc_np(error))
+        return QString::fromLatin1(text);
+#endif
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool isTerminal(int fd)
+{
+    return ::isatty(fd) == 1;
+}
+
+void loadFontConfiguration()
+{
+    // Found among the libraries already loaded (Qt's GUI library links
+    // fontconfig); where Qt was built without it there is nothing to load.
+    using FcInitFn = int (*)();
+    if (const auto fcInit = reinterpret_cast<FcInitFn>(::dlsym(RTLD_DEFAULT, "FcInit")))
+        fcInit();
+}
+
+} // namespace mobrex::HostSystem
