@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Mobrex, builds it, and then either starts the
-# editor in the sample game folder ("run") or runs the test suite ("test").
+# editor in the sample game folder ("run"), runs the test suite ("test"), or
+# cross-builds everything for Windows, runs its tests under Wine and makes
+# the portable zip ("windows", see dist/windows/build-windows.sh).
 # Safe to run again: packages already present are not touched and the build
 # is incremental.
 set -euo pipefail
@@ -9,8 +11,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build_dir="${MOBREX_BUILD_DIR:-$here/build}"
 
+if [ "$mode" = windows ]; then
+    exec "$here/dist/windows/build-windows.sh"
+fi
 if [ "$mode" != run ] && [ "$mode" != test ]; then
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|windows]" >&2
     exit 2
 fi
 
@@ -41,19 +46,8 @@ if [ "$mode" = run ] && ! has_display; then
     exit 1
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$here/dist/packages.sh"
+install_packages "${packages[@]}"
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build_dir" -G Ninja ${MOBREX_CMAKE_ARGS:-}

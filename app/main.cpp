@@ -1,4 +1,5 @@
 #include "gamefolder.h"
+#include "hostsystem.h"
 #include "mainform.h"
 #include "qtservices.h"
 #include "startupwarmup.h"
@@ -26,9 +27,7 @@ struct Options
 
 Options parseOptions(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = mobrex::HostSystem::commandLine(argc, argv);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mobrex, the level editor for the race maps of vezzo.\n"

@@ -51,16 +51,6 @@ void QtServices::message(QWidget *parent, const QString &text, const QString &ti
 
 namespace {
 
-// The folders looked in before PATH, in their order.
-QStringList programFolders(const QString &appDir, const QString &workDir)
-{
-#ifdef Q_OS_WIN
-    return {appDir, workDir};
-#else
-    return {workDir, appDir};
-#endif
-}
-
 bool canStart(const QFileInfo &file)
 {
 #ifdef Q_OS_WIN
@@ -82,7 +72,9 @@ bool IsWindowsProgram(const QString &path)
 QString LocateProgram(const QString &program, const QString &appDir, const QString &workDir)
 {
     QString cannotStart;
-    for (const QString &dir : programFolders(appDir, workDir)) {
+    // The game folder first, so that the game of the folder being edited
+    // is the one started, then beside the editor, then PATH.
+    for (const QString &dir : {workDir, appDir}) {
         if (dir.isEmpty())
             continue;
         const QFileInfo candidate(QDir(dir).filePath(program));
@@ -103,10 +95,8 @@ QString QtServices::startProgram(const QString &program, const QStringList &argu
     const QString workDir = QDir::currentPath();
     const QString path = LocateProgram(program, appDir, workDir);
     if (path.isEmpty()) {
-        const QString inGame = QStringLiteral("in the game folder %1").arg(QDir::toNativeSeparators(workDir));
-        const QString besideEditor = QStringLiteral("beside the editor in %1").arg(QDir::toNativeSeparators(appDir));
-        const QStringList places = programFolders(besideEditor, inGame);
-        return QStringLiteral("\"%1\" was found neither %2, nor %3, nor on the PATH.").arg(program, places[0], places[1]);
+        return QStringLiteral("\"%1\" was found neither in the game folder %2, nor beside the editor in %3, nor on the PATH.")
+            .arg(program, QDir::toNativeSeparators(workDir), QDir::toNativeSeparators(appDir));
     }
     const QString shown = QDir::toNativeSeparators(path);
 

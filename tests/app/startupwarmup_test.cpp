@@ -15,6 +15,9 @@ namespace {
 // application got as far as saying it is ready.
 TEST(StartUpWarmUpTest, FillsTheFontDatabaseAndEnds)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "no fontconfig on Windows: the warm-up only lists fonts, and the offscreen platform has none to find";
+#endif
     {
         StartUpWarmUp warmUp;
         warmUp.applicationReady();

@@ -1,0 +1,61 @@
+#include "qtservices.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace mobrex {
+namespace {
+
+#ifdef Q_OS_WIN
+
+// "Test" on Windows, on a stand-in for the game that records how it was
+// started: from a game folder whose name has a space and other scripts, as
+// the working folder, maximised, with the level as its one argument and no
+// shell between.
+TEST(StartGameOnWindows, StartsTheGameFromItsFolderMaximisedWithTheLevel)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString game = QDir(root.path()).filePath(QStringLiteral("Карты-地图 game"));
+    ASSERT_TRUE(QDir().mkpath(game));
+    const QString exe = QDir(game).filePath(QStringLiteral("vezzo.exe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MOBREX_FAKE_GAME), exe));
+    const QString record = QDir(root.path()).filePath(QStringLiteral("record.txt"));
+    qputenv("MOBREX_FAKE_GAME_RECORD", QDir::toNativeSeparators(record).toUtf8());
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(game));
+
+    const QString error = QtServices().startProgram(QStringLiteral("vezzo.exe"), {QStringLiteral("4")});
+    QDir::setCurrent(oldDir);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    QStringList lines;
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(20)) {
+        QFile file(record);
+        if (file.open(QIODevice::ReadOnly)) {
+            lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            break;
+        }
+    }
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('|')).toStdString();
+    // The program by its full path, quoted for the space, then the level.
+    EXPECT_EQ(lines[0], QStringLiteral("\"%1\" 4").arg(QDir::toNativeSeparators(exe)));
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(lines[1])).toLower(), QDir::cleanPath(game).toLower());
+    EXPECT_EQ(lines[2], QStringLiteral("show window"));
+    EXPECT_EQ(lines[3], QString::number(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(lines[4], QStringLiteral("end"));
+}
+
+#endif
+
+} // namespace
+} // namespace mobrex
