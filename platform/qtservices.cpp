@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
@@ -62,6 +63,30 @@ bool canStart(const QFileInfo &file)
 }
 
 } // namespace
+
+QString QuoteWindowsArgument(const QString &argument)
+{
+    if (!argument.isEmpty() && !argument.contains(QRegularExpression(QStringLiteral("[\\s\"]"))))
+        return argument;
+    // As the C runtime splits a command line: backslashes count only before
+    // a quote, where each is doubled, and the quote is escaped.
+    QString quoted = QStringLiteral("\"");
+    int backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted += QString(2 * backslashes + 1, QLatin1Char('\\'));
+        else
+            quoted += QString(backslashes, QLatin1Char('\\'));
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted += QString(2 * backslashes, QLatin1Char('\\')) + QLatin1Char('"');
+    return quoted;
+}
 
 bool IsWindowsProgram(const QString &path)
 {
@@ -123,7 +148,14 @@ QString QtServices::startProgram(const QString &program, const QStringList &argu
     process.setArguments(runnerArguments);
     process.setWorkingDirectory(workDir);
 #ifdef Q_OS_WIN
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+    // Maximised and given the focus; the command line is the program's
+    // full path quoted, then the arguments, one blank apart (Qt puts two
+    // blanks after the program). startDetached applies the modifier.
+    QString commandLine = QLatin1Char('"') + QDir::toNativeSeparators(runner) + QLatin1Char('"');
+    for (const QString &argument : runnerArguments)
+        commandLine += QLatin1Char(' ') + QuoteWindowsArgument(argument);
+    process.setCreateProcessArgumentsModifier([commandLine](QProcess::CreateProcessArguments *args) {
+        args->arguments = commandLine;
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         args->startupInfo->wShowWindow = SW_SHOWMAXIMIZED;
     });

@@ -27,4 +27,8 @@ QString LocateProgram(const QString &program, const QString &appDir, const QStri
 // Whether the file is a Windows program: its first two bytes are "MZ".
 bool IsWindowsProgram(const QString &path);
 
+// One argument of a Windows command line, quoted only where the C
+// runtime's splitting needs it, so that the program gets it back whole.
+QString QuoteWindowsArgument(const QString &argument);
+
 } // namespace mobrex

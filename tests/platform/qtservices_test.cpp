@@ -9,7 +9,11 @@
 namespace mobrex {
 namespace {
 
+#ifdef Q_OS_WIN
+const QString kProgram = QStringLiteral("mobrex-test-racer-4f1c.exe");
+#else
 const QString kProgram = QStringLiteral("mobrex-test-racer-4f1c");
+#endif
 
 // What a file named like the program is.
 enum class Kind { None, Script, NotExecutable, WindowsProgram };
@@ -65,6 +69,9 @@ class LocateProgramTest : public ProgramFolders, public ::testing::WithParamInte
 
 TEST_P(LocateProgramTest, PrefersWhatCanBeStartedInTheGameFolderThenBesideTheEditor)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no execute permission to tell programs apart by";
+#endif
     const LocateCase &c = GetParam();
     const QString inWork = Place(workDir.path(), c.inGameFolder);
     const QString inApp = Place(appDir.path(), c.besideEditor);
@@ -93,6 +100,9 @@ TEST_F(ProgramFolders, AFolderIsNoProgramAndAnEmptyFolderNameIsSkipped)
 
 TEST_F(ProgramFolders, ThenOnThePathBeforeAFileThatCannotRun)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no execute permission to tell programs apart by";
+#endif
     QTemporaryDir pathDir;
     ASSERT_TRUE(pathDir.isValid());
     const QString onPath = Place(pathDir.path(), Kind::Script);
@@ -121,6 +131,29 @@ TEST(IsWindowsProgram, LooksAtTheFirstTwoBytes)
     EXPECT_FALSE(IsWindowsProgram(write("lower", "mz")));
     EXPECT_FALSE(IsWindowsProgram(write("one", "M")));
     EXPECT_FALSE(IsWindowsProgram(QDir(dir.path()).filePath(QStringLiteral("missing"))));
+}
+
+// The game gets each argument back whole from its command line, however
+// the C runtime splits it.
+TEST(QuoteWindowsArgument, QuotesOnlyWhereTheSplittingNeedsIt)
+{
+    const struct
+    {
+        const char *argument;
+        const char *quoted;
+    } cases[] = {
+        {"4", "4"},
+        {"-1", "-1"},
+        {"", "\"\""},
+        {"a b", "\"a b\""},
+        {"a\tb", "\"a\tb\""},
+        {"a\\b", "a\\b"},
+        {"a\"b", "\"a\\\"b\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"a b\\", "\"a b\\\\\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuoteWindowsArgument(QString::fromUtf8(c.argument)).toStdString(), c.quoted) << c.argument;
 }
 
 } // namespace

@@ -48,11 +48,25 @@ TEST(StartGameOnWindows, StartsTheGameFromItsFolderMaximisedWithTheLevel)
     }
     ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('|')).toStdString();
     // The program by its full path, quoted for the space, then the level.
-    EXPECT_EQ(lines[0], QStringLiteral("\"%1\" 4").arg(QDir::toNativeSeparators(exe)));
-    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(lines[1])).toLower(), QDir::cleanPath(game).toLower());
-    EXPECT_EQ(lines[2], QStringLiteral("show window"));
-    EXPECT_EQ(lines[3], QString::number(SW_SHOWMAXIMIZED));
-    EXPECT_EQ(lines[4], QStringLiteral("end"));
+    EXPECT_EQ(lines[0].toStdString(), QStringLiteral("\"%1\" 4").arg(QDir::toNativeSeparators(exe)).toStdString());
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(lines[1])).toLower().toStdString(),
+              QDir::cleanPath(game).toLower().toStdString());
+    EXPECT_EQ(lines[2].toStdString(), "show window");
+    EXPECT_EQ(lines[3].toStdString(), std::to_string(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(lines[4].toStdString(), "end");
+}
+
+TEST(StartGameOnWindows, NamesWhereItLookedWhenTheGameIsNowhere)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(game.path()));
+    const QString error = QtServices().startProgram(QStringLiteral("mobrex-no-such-game.exe"), {QStringLiteral("4")});
+    QDir::setCurrent(oldDir);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("\"mobrex-no-such-game.exe\" was found neither in the game folder %1, nor beside the editor")
+                                     .arg(QDir::toNativeSeparators(game.path()))))
+        << error.toStdString();
 }
 
 #endif
