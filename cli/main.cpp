@@ -1,4 +1,5 @@
 #include "mobrexmap.h"
+#include "systempath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,9 +29,11 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietQtMessages);
 
-    QStringList arguments;
+    // Whether text is drawn shows in argv already: the words that decide it
+    // are plain ASCII on every system.
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
 
     // Qt reads options of its own (-platform, -display, ...) from the
     // command line it is given; every word here is this program's, so Qt
@@ -46,6 +49,8 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
+
+    arguments = mobrex::SystemPath::arguments(argc, argv);
 
     QFile outFile;
     QFile errFile;

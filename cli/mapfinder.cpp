@@ -1,6 +1,7 @@
 #include "mapfinder.h"
 
 #include "inputfile.h"
+#include "systempath.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ namespace {
 
 QString display(const QByteArray &path)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(path));
+    return SystemPath::display(path);
 }
 
 // Walks one folder, depth first, in name order; the listing is read with
@@ -80,21 +81,18 @@ void walk(const QByteArray &folder, std::vector<MapTarget> &found)
 
 } // namespace
 
-std::vector<MapTarget> FindMapFiles(const QString &path)
+std::vector<MapTarget> FindMapFiles(const QByteArray &path)
 {
-    const QByteArray native = QFile::encodeName(path);
     std::vector<MapTarget> found;
     struct stat st;
-    if (path.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         // Anything but a folder is read as a file, which says what is wrong.
-        found.push_back({native, QDir::toNativeSeparators(path), false, QString()});
+        found.push_back({path, display(path), false, QString()});
         return found;
     }
-    walk(native, found);
-    if (found.empty()) {
-        found.push_back({native, QDir::toNativeSeparators(path), false,
-                         QDir::toNativeSeparators(path) + QStringLiteral(": the folder holds no race map file (Race*.Map)")});
-    }
+    walk(path, found);
+    if (found.empty())
+        found.push_back({path, display(path), false, display(path) + QStringLiteral(": the folder holds no race map file (Race*.Map)")});
     return found;
 }
 

@@ -1,9 +1,10 @@
 #include "outputfile.h"
 
 #include "inputfile.h"
+#include "mapfile.h"
+#include "systempath.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 
@@ -11,26 +12,48 @@
 
 namespace mobrex {
 
-QString CheckOutputPath(const QString &path, const QStringList &inputs)
+OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inputs)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    OutputPath output;
+    output.displayName = SystemPath::display(path);
+    const QString &name = output.displayName;
+    auto refuse = [&](const QString &why) {
+        output.errorString = why;
+        return output;
+    };
     if (path.isEmpty())
-        return QStringLiteral("No output file name was given.");
+        return refuse(QStringLiteral("No output file name was given."));
+    const std::optional<QString> fileName = SystemPath::fileName(path);
+    if (!fileName)
+        return refuse(name + QStringLiteral(": the output cannot be written under this name, which is not valid UTF-8; "
+                                            "name another file"));
+    output.fileName = *fileName;
+
     struct stat out;
-    if (::stat(QFile::encodeName(path).constData(), &out) != 0) {
+    if (::stat(path.constData(), &out) != 0) {
         // A file that is not there yet is nobody's input.
         if (errno == ENOENT)
-            return QString();
-        return name + QStringLiteral(": the output cannot be written: ") + SystemErrorText(errno);
+            return output;
+        return refuse(name + QStringLiteral(": the output cannot be written: ") + SystemErrorText(errno));
     }
     if (const QString kind = FileKindText(out.st_mode); !kind.isEmpty())
-        return name + QStringLiteral(": ") + kind + QStringLiteral("; the output goes only to a file");
-    for (const QString &input : inputs) {
+        return refuse(name + QStringLiteral(": ") + kind + QStringLiteral("; the output goes only to a file"));
+    for (const QByteArray &input : inputs) {
         struct stat in;
-        if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            return name + QStringLiteral(": this is the input file; the output goes to another file");
+        if (::stat(input.constData(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            return refuse(name + QStringLiteral(": this is the input file; the output goes to another file"));
     }
-    return QString();
+    return output;
+}
+
+QString WriteOutput(const OutputPath &output, const QByteArray &bytes)
+{
+    QString error = SaveFileBytes(output.fileName, bytes);
+    // The writer names the file as Qt holds it; messages show it escaped.
+    const QString raw = QDir::toNativeSeparators(output.fileName);
+    if (error.startsWith(raw + QLatin1Char(':')))
+        error.replace(0, raw.size(), output.displayName);
+    return error;
 }
 
 } // namespace mobrex

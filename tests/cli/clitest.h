@@ -34,8 +34,9 @@ struct Run
     QString err;
 };
 
-// Runs mobrex-map in this process, its report and messages caught.
-inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
+// Runs mobrex-map in this process, its report and messages caught; the
+// words are given as the system gives them.
+inline Run runHere(const QList<QByteArray> &arguments, bool errIsTerminal = false)
 {
     Run run;
     QTextStream out(&run.out);
@@ -45,6 +46,15 @@ inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
     out.flush();
     err.flush();
     return run;
+}
+
+// The same with the words as Qt file names, in UTF-8.
+inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
+{
+    QList<QByteArray> words;
+    for (const QString &word : arguments)
+        words << word.toUtf8();
+    return runHere(words, errIsTerminal);
 }
 
 // Runs the program itself, with env added to its environment (a value of
