@@ -102,7 +102,10 @@ public:
                 break;
             }
             default:
-                return false;
+                // Qt takes any other escaped byte for the character of that
+                // number, as Latin-1 would read it.
+                unit = uchar(e);
+                break;
             }
             // A pair of \u escapes makes one character, as Qt reads them.
             if (out)
