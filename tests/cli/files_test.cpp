@@ -157,6 +157,31 @@ TEST(OutputFile, IsReplacedWholeOrNotAtAll)
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("missing"))));
 }
 
+// As the writing is now: an output named through a symbolic link is written
+// where the link points, and the link stays; a hard-linked output gets a
+// new file under the name given, and the other name keeps the old bytes.
+TEST(OutputFile, WritesThroughASymbolicLinkAndSplitsAHardLink)
+{
+    Folder folder;
+    const QString map = folder.write(QStringLiteral("Race1.Map"), clitest::validMap(3).data);
+    const QString target = folder.write(QStringLiteral("real/Race1.json"), "old");
+    const QString symlink = folder.path(QStringLiteral("Race1.json"));
+    ASSERT_TRUE(QFile::link(target, symlink));
+    EXPECT_EQ(clitest::runHere({QStringLiteral("to-json"), map, QStringLiteral("-o"), symlink}).status, 0);
+    EXPECT_EQ(QFileInfo(symlink).symLinkTarget(), target);
+    EXPECT_TRUE(Folder::contents(target).startsWith("{\n  \"format\": 1,"));
+
+    const QString first = folder.write(QStringLiteral("Race2.json"), "old");
+    const QString second = folder.path(QStringLiteral("copy.json"));
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_EQ(clitest::runHere({QStringLiteral("to-json"), map, QStringLiteral("-o"), first}).status, 0);
+    EXPECT_TRUE(Folder::contents(first).startsWith("{\n  \"format\": 1,"));
+    EXPECT_EQ(Folder::contents(second), QByteArray("old"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+}
+
 TEST(OutputFile, AWriteThatFailsAtTheFlushLeavesTheOldFile)
 {
     // A limit on the size of files written stands in for a full disk: the
