@@ -117,8 +117,11 @@ int RunInfo(const Arguments &args, Console &console)
             return ExitStatus::Failure;
         }
         TilesetReadResult list = ReadTilesets(in.bytes, name);
-        if (!list.warning.isEmpty())
-            console.message(list.warning);
+        // The warning quotes the list's own text, which may hold anything.
+        if (list.warning.startsWith(name))
+            console.message(name + PrintableName(QStringView(list.warning).sliced(name.size())));
+        else if (!list.warning.isEmpty())
+            console.message(PrintableName(list.warning));
         if (list.catalogue.count() == 0) {
             console.message(name + QStringLiteral(": the tileset list holds no entry"));
             return ExitStatus::Failure;

@@ -65,7 +65,8 @@ const QList<Command> &commands()
          QStringLiteral("a race map from its JSON"),
          QStringLiteral("Writes the race map that the JSON file holds to OUT, as the editor saves it. Refuses\n"
                         "JSON that is not valid, lacks a field or has one too many, a value outside its 16-bit\n"
-                        "field, or fewer than 2 or more than 64 flags, naming the JSON path of each fault.\n"
+                        "field, fewer than 2 or more than 64 flags, or a key given twice in one object, naming\n"
+                        "the JSON path of each fault.\n"
                         "\n"
                         "  -o, --output OUT  the race map file to write, replaced only once it is complete\n"),
          {OutputOption}, 1, 1, QStringLiteral("output"), &RunFromJson},

@@ -4,6 +4,7 @@
 #include "mapfile.h"
 #include "mappicture.h"
 #include "outputfile.h"
+#include "printablename.h"
 #include "systempath.h"
 
 #include <QBuffer>
@@ -24,7 +25,7 @@ int RunRender(const Arguments &args, Console &console)
         if (!ok || scale < 1 || scale > MapPicture::MaxScale) {
             console.message(QStringLiteral("mobrex-map render: --scale takes a whole number from 1 to %1, not \"%2\"")
                                 .arg(MapPicture::MaxScale)
-                                .arg(args.value(QStringLiteral("scale"))));
+                                .arg(PrintableName(args.path(QStringLiteral("scale")))));
             return ExitStatus::Failure;
         }
     }

@@ -32,6 +32,7 @@ struct HostileFolder : Folder
         writeBytes("Race1.Map: ok\nRace2.Map", validMap(3).data);
         writeBytes("Race3\x1b[2J.Map", validMap(3).data);
         writeBytes("tilelist.txt", "\"\x1b]0;title\x07Grass\",1,2,10,11\r\nCustom,0,0,0,0\r\n");
+        writeBytes("badlist.txt", "Grass,1,2,3,4\r\n\"Open\x1b[2J,1,2,3,4\r\n");
         writeBytes("good.json", mapJson());
         writeBytes("twice.json", QByteArray(mapJson()).replace("{\n", "{\n  \"angle\": 0,\n"));
         writeBytes("oddkey.json", QByteArray(mapJson()).replace("{\n", "{\n  \"\\u001b[2J\": 0,\n"));
@@ -96,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"InfoMissing", {"info", "DIR/\x1b[2J"}, 2, "", "DIR/\\x1b[2J: the file does not exist\n"},
         NameCase{"InfoMissingTilelist", {"info", "DIR/Race\xff" "1.Map", "--tilelist", "DIR/\x9b" "list"}, 2, "",
                  "DIR/\\x9blist: the file does not exist\n"},
+        NameCase{"InfoTilelistWarning", {"info", "DIR/Race\xff" "1.Map", "--tilelist", "DIR/badlist.txt"}, 0, nullptr,
+                 "DIR/badlist.txt, line 2: the name \"Open\\x1b[2J,1,2,3,4 has no closing quote\n"},
+        NameCase{"RenderScale", {"render", "DIR/Race\xff" "1.Map", "-o", "DIR/out.png", "--scale", "\x1b[2J"}, 2, "",
+                 "mobrex-map render: --scale takes a whole number from 1 to 16, not \"\\x1b[2J\"\n"},
         NameCase{"ToJson", {"to-json", "DIR/Race\xff" "1.Map"}, 0, nullptr, ""},
         NameCase{"ToJsonOutput", {"to-json", "DIR/Race\xff" "1.Map", "-o", "DIR/out\x1b.json"}, 0, "", "", "out\x1b.json"},
         NameCase{"ToJsonOutputNotUtf8", {"to-json", "DIR/Race\xff" "1.Map", "-o", "DIR/out\xfe.json"}, 2, "",
