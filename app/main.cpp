@@ -27,7 +27,9 @@ struct Options
 
 Options parseOptions(int argc, char **argv)
 {
-    const QStringList arguments = mobrex::HostSystem::commandLine(argc, argv);
+    QStringList arguments;
+    for (const QByteArray &word : mobrex::HostSystem::commandLine(argc, argv))
+        arguments << mobrex::HostSystem::fileName(word);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mobrex, the level editor for the race maps of vezzo.\n"

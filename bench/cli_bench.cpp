@@ -104,7 +104,7 @@ void BM_CheckFolderTree(benchmark::State &state)
     QString messages;
     QTextStream err(&messages);
     Console console{out, err};
-    const QStringList arguments{QStringLiteral("check"), maps.root()};
+    const QList<QByteArray> arguments{"check", QFile::encodeName(maps.root())};
     const std::string root = QFile::encodeName(maps.root()).toStdString();
     char buffer[4096];
 

@@ -1,16 +1,18 @@
 #include "arguments.h"
 
+#include "printablename.h"
+
 namespace mobrex {
 
-bool Arguments::parse(const QStringList &words, const QList<Option> &options)
+bool Arguments::parse(const QList<QByteArray> &words, const QList<Option> &options)
 {
     m_values.clear();
     m_positional.clear();
     m_error.clear();
 
-    auto find = [&](const QString &word) -> const Option * {
+    auto find = [&](const QByteArray &word) -> const Option * {
         for (const Option &o : options) {
-            if (word == QLatin1String("--") + o.name || (!o.letter.isNull() && word == QLatin1Char('-') + o.letter))
+            if (word == "--" + o.name.toLatin1() || (!o.letter.isNull() && word == '-' + QByteArray(1, o.letter.toLatin1())))
                 return &o;
         }
         return nullptr;
@@ -18,26 +20,26 @@ bool Arguments::parse(const QStringList &words, const QList<Option> &options)
 
     bool optionsEnded = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString &word = words[i];
-        if (optionsEnded || word == QLatin1String("-") || !word.startsWith(QLatin1Char('-'))) {
+        const QByteArray &word = words[i];
+        if (optionsEnded || word == "-" || !word.startsWith('-')) {
             m_positional << word;
             continue;
         }
-        if (word == QLatin1String("--")) {
+        if (word == "--") {
             optionsEnded = true;
             continue;
         }
-        QString key = word;
-        QString value;
+        QByteArray key = word;
+        QByteArray value;
         bool inlineValue = false;
-        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('='))) {
-            key = word.section(QLatin1Char('='), 0, 0);
-            value = word.section(QLatin1Char('='), 1);
+        if (const qsizetype equals = word.indexOf('='); word.startsWith("--") && equals >= 0) {
+            key = word.left(equals);
+            value = word.mid(equals + 1);
             inlineValue = true;
         }
         const Option *option = find(key);
         if (!option) {
-            m_error = QStringLiteral("unknown option %1").arg(key);
+            m_error = QStringLiteral("unknown option %1").arg(PrintableName(key));
             return false;
         }
         if (m_values.contains(option->name)) {
@@ -46,7 +48,7 @@ bool Arguments::parse(const QStringList &words, const QList<Option> &options)
         }
         if (option->takesValue && !inlineValue) {
             if (i + 1 >= words.size()) {
-                m_error = QStringLiteral("the option %1 needs a value").arg(key);
+                m_error = QStringLiteral("the option %1 needs a value").arg(PrintableName(key));
                 return false;
             }
             value = words[++i];

@@ -4,6 +4,7 @@
 #include "mapfile.h"
 #include "mapfinder.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,7 +68,16 @@ void writeText(QTextStream &out, const MapTarget &target, const CheckedMap &chec
 
 QJsonObject jsonEntry(const MapTarget &target, const CheckedMap &checked)
 {
-    QJsonObject entry{{QStringLiteral("path"), target.displayName}};
+    // A name in UTF-8 goes in as it is, the JSON writer escaping what JSON
+    // needs; any other stays in its escaped form, and says so.
+    QJsonObject entry;
+    const QString name = QString::fromUtf8(target.path);
+    if (name.toUtf8() == target.path) {
+        entry.insert(QStringLiteral("path"), QDir::toNativeSeparators(name));
+    } else {
+        entry.insert(QStringLiteral("path"), target.displayName);
+        entry.insert(QStringLiteral("pathEscaped"), true);
+    }
     switch (checked.outcome) {
     case Outcome::Ok:
         entry.insert(QStringLiteral("status"), QStringLiteral("ok"));
@@ -103,7 +113,7 @@ int RunCheck(const Arguments &args, Console &console)
 {
     const bool json = args.isSet(QStringLiteral("json"));
     std::vector<MapTarget> targets;
-    for (const QString &path : args.positional()) {
+    for (const QByteArray &path : args.positional()) {
         std::vector<MapTarget> found = FindMapFiles(path);
         targets.insert(targets.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }

@@ -2,6 +2,8 @@
 
 #include "inputfile.h"
 #include "mapfile.h"
+#include "printablename.h"
+#include "systempath.h"
 #include "tileset.h"
 
 #include <QDir>
@@ -59,20 +61,20 @@ QString tilesetText(const TilesetCatalogue &catalogue, const MapFile &map)
     for (int k = 0; k < 4; ++k)
         texts[k] = QString::number(map.tiles[k]);
     if (const std::optional<int> entry = MatchTileset(catalogue, texts))
-        return QStringLiteral("entry %1, \"%2\"").arg(*entry).arg(catalogue.names.value(*entry));
+        return QStringLiteral("entry %1, \"%2\"").arg(*entry).arg(PrintableName(catalogue.names.value(*entry)));
     return QStringLiteral("no entry matches; the editor lists entry %1, \"%2\"")
         .arg(MapDefaults::TilesetEntry)
-        .arg(catalogue.names.value(MapDefaults::TilesetEntry));
+        .arg(PrintableName(catalogue.names.value(MapDefaults::TilesetEntry)));
 }
 
-void writeInfo(QTextStream &out, const QString &fileName, const MapFile &map, const TilesetCatalogue *tilesets)
+void writeInfo(QTextStream &out, const QByteArray &path, const QString &name, const MapFile &map,
+               const TilesetCatalogue *tilesets)
 {
     auto line = [&](const char *label, const QString &value) {
         out << "  " << (QLatin1String(label) + QLatin1Char(':')).leftJustified(19) << value << '\n';
     };
-    const QString name = QDir::toNativeSeparators(fileName);
     out << name << '\n';
-    const std::optional<qint64> level = LevelFromFileName(fileName);
+    const std::optional<qint64> level = LevelFromFileName(QString::fromUtf8(path));
     line("level", level ? QString::number(*level) : QStringLiteral("none in the file name"));
     line("race height", QStringLiteral("%1 (the file holds %2)").arg(halfText(map.raceHeight)).arg(map.raceHeight));
     line("max matrix height", QStringLiteral("%1 (%2 + %3 in the file)")
@@ -95,7 +97,7 @@ void writeInfo(QTextStream &out, const QString &fileName, const MapFile &map, co
 
     const MapCheck check = CheckReadMap(map);
     if (!check.isClean()) {
-        out << "  " << ChangesHeading(check, fileName) << '\n';
+        out << "  " << ChangesHeading(check, name) << '\n';
         for (const QString &change : check.lines())
             out << "    " << change << '\n';
     }
@@ -107,17 +109,21 @@ int RunInfo(const Arguments &args, Console &console)
 {
     std::optional<TilesetCatalogue> tilesets;
     if (args.isSet(QStringLiteral("tilelist"))) {
-        const QString path = args.value(QStringLiteral("tilelist"));
-        const InputFile in = InputFile::read(path);
+        const QByteArray path = args.path(QStringLiteral("tilelist"));
+        const QString name = SystemPath::display(path);
+        const InputFile in = InputFile::read(path, name, InputFile::MaxSize);
         if (!in) {
             console.message(in.errorString);
             return ExitStatus::Failure;
         }
-        TilesetReadResult list = ReadTilesets(in.bytes, path);
-        if (!list.warning.isEmpty())
-            console.message(list.warning);
+        TilesetReadResult list = ReadTilesets(in.bytes, name);
+        // The warning quotes the list's own text, which may hold anything.
+        if (list.warning.startsWith(name))
+            console.message(name + PrintableName(QStringView(list.warning).sliced(name.size())));
+        else if (!list.warning.isEmpty())
+            console.message(PrintableName(list.warning));
         if (list.catalogue.count() == 0) {
-            console.message(QDir::toNativeSeparators(path) + QStringLiteral(": the tileset list holds no entry"));
+            console.message(name + QStringLiteral(": the tileset list holds no entry"));
             return ExitStatus::Failure;
         }
         tilesets = std::move(list.catalogue);
@@ -125,9 +131,10 @@ int RunInfo(const Arguments &args, Console &console)
 
     int status = ExitStatus::Ok;
     bool first = true;
-    for (const QString &file : args.positional()) {
-        const InputFile in = InputFile::read(file, MapLayout::fileSize(MapLayout::MaxFlags));
-        const MapFileResult read = in ? ReadMapFile(in.bytes, file) : MapFileResult{std::nullopt, in.errorString};
+    for (const QByteArray &file : args.positional()) {
+        const QString name = SystemPath::display(file);
+        const InputFile in = InputFile::read(file, name, MapLayout::fileSize(MapLayout::MaxFlags));
+        const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
         if (!read) {
             console.message(read.errorString);
             status = ExitStatus::Failure;
@@ -136,7 +143,7 @@ int RunInfo(const Arguments &args, Console &console)
         if (!first)
             console.out << '\n';
         first = false;
-        writeInfo(console.out, file, *read.map, tilesets ? &*tilesets : nullptr);
+        writeInfo(console.out, file, name, *read.map, tilesets ? &*tilesets : nullptr);
     }
     console.out.flush();
     return status;

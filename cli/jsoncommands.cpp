@@ -4,29 +4,32 @@
 #include "mapfile.h"
 #include "mapjson.h"
 #include "outputfile.h"
+#include "systempath.h"
 
 namespace mobrex {
 
 int RunToJson(const Arguments &args, Console &console)
 {
-    const QString file = args.positional().value(0);
+    const QByteArray file = args.positional().value(0);
+    const QString name = SystemPath::display(file);
     // The whole file: the bytes after the last flag are named in a note.
-    const InputFile in = InputFile::read(file);
-    const MapFileResult read = in ? ReadMapFile(in.bytes, file) : MapFileResult{std::nullopt, in.errorString};
+    const InputFile in = InputFile::read(file, name, InputFile::MaxSize);
+    const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
     if (!read) {
         console.message(read.errorString);
         return ExitStatus::Failure;
     }
     const QByteArray json = MapJson::write(*read.map);
 
-    const QString output = args.value(QStringLiteral("output"));
+    OutputPath output;
     if (args.isSet(QStringLiteral("output"))) {
-        if (const QString error = CheckOutputPath(output, {file}); !error.isEmpty()) {
-            console.message(error);
+        output = CheckOutputPath(args.path(QStringLiteral("output")), {file});
+        if (!output) {
+            console.message(output.errorString);
             return ExitStatus::Failure;
         }
     }
-    for (const QString &note : MapJson::readingNotes(in.bytes, *read.map, file))
+    for (const QString &note : MapJson::readingNotes(in.bytes, *read.map, name))
         console.message(QStringLiteral("warning: ") + note);
 
     if (!args.isSet(QStringLiteral("output"))) {
@@ -34,7 +37,7 @@ int RunToJson(const Arguments &args, Console &console)
         console.out.flush();
         return ExitStatus::Ok;
     }
-    if (const QString error = SaveFileBytes(output, json); !error.isEmpty()) {
+    if (const QString error = WriteOutput(output, json); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }
@@ -43,22 +46,22 @@ int RunToJson(const Arguments &args, Console &console)
 
 int RunFromJson(const Arguments &args, Console &console)
 {
-    const QString file = args.positional().value(0);
-    const QString output = args.value(QStringLiteral("output"));
-    const InputFile in = InputFile::read(file);
+    const QByteArray file = args.positional().value(0);
+    const QString name = SystemPath::display(file);
+    const InputFile in = InputFile::read(file, name, InputFile::MaxSize);
     if (!in) {
         console.message(in.errorString);
         return ExitStatus::Failure;
     }
-    const MapJson::ReadResult read = MapJson::read(in.bytes, file);
+    const MapJson::ReadResult read = MapJson::read(in.bytes, name);
     if (!read) {
         for (const QString &error : read.errors)
             console.message(error);
         return ExitStatus::Failure;
     }
-    QString error = CheckOutputPath(output, {file});
-    if (error.isEmpty())
-        error = SaveMapFile(output, *read.map);
+    // The JSON reader takes 2 to 64 flags only, as the editor saves them.
+    const OutputPath output = CheckOutputPath(args.path(QStringLiteral("output")), {file});
+    const QString error = output ? WriteOutput(output, EncodeMapFile(*read.map)) : output.errorString;
     if (!error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;

@@ -1,3 +1,4 @@
+#include "hostsystem.h"
 #include "mobrexmap.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,11 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
+
+// The C runtime's descriptors of the standard output and error.
+constexpr int StdOut = 1;
+constexpr int StdErr = 2;
 
 // Qt's own notes (a missing runtime folder, a font it substitutes) are of
 // no use to the user of a command-line program and would mix with its
@@ -28,9 +31,8 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietQtMessages);
 
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // File names byte for byte (see HostSystem::commandLine).
+    const QList<QByteArray> arguments = mobrex::HostSystem::commandLine(argc, argv).mid(1);
 
     // Qt reads options of its own (-platform, -display, ...) from the
     // command line it is given; every word here is this program's, so Qt
@@ -49,11 +51,11 @@ int main(int argc, char **argv)
 
     QFile outFile;
     QFile errFile;
-    outFile.open(STDOUT_FILENO, QIODevice::WriteOnly);
-    errFile.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    outFile.open(StdOut, QIODevice::WriteOnly);
+    errFile.open(StdErr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream out(&outFile);
     QTextStream err(&errFile);
-    mobrex::Console console{out, err, ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+    mobrex::Console console{out, err, mobrex::HostSystem::isTerminal(StdOut), mobrex::HostSystem::isTerminal(StdErr)};
     const int status = mobrex::RunMobrexMap(arguments, console);
     out.flush();
     err.flush();

@@ -1,8 +1,7 @@
 #include "mapfinder.h"
 
 #include "hostsystem.h"
-
-#include <QDir>
+#include "systempath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,18 +17,13 @@ bool IsMapFileName(const char *name)
 
 namespace {
 
-QString display(const QByteArray &path)
-{
-    return QDir::toNativeSeparators(HostSystem::fileName(path));
-}
-
 // Walks one folder, depth first, in name order.
 void walk(const QByteArray &folder, std::vector<MapTarget> &found)
 {
     HostSystem::FolderListing listing = HostSystem::listFolder(folder);
     if (!listing.error.isEmpty()) {
-        found.push_back({folder, display(folder), false,
-                         display(folder) + QStringLiteral(": the folder cannot be read: ") + listing.error});
+        found.push_back({folder, SystemPath::display(folder), false,
+                         SystemPath::display(folder) + QStringLiteral(": the folder cannot be read: ") + listing.error});
     }
     std::sort(listing.entries.begin(), listing.entries.end());
 
@@ -39,26 +33,23 @@ void walk(const QByteArray &folder, std::vector<MapTarget> &found)
         if (entry.kind == HostSystem::FileKind::Folder && !entry.linkToFolder)
             walk(path, found);
         else if (IsMapFileName(entry.name.constData()) && entry.kind != HostSystem::FileKind::Folder)
-            found.push_back({path, display(path), entry.kind == HostSystem::FileKind::Regular, QString()});
+            found.push_back({path, SystemPath::display(path), entry.kind == HostSystem::FileKind::Regular, QString()});
     }
 }
 
 } // namespace
 
-std::vector<MapTarget> FindMapFiles(const QString &path)
+std::vector<MapTarget> FindMapFiles(const QByteArray &path)
 {
-    const QByteArray native = HostSystem::systemPath(path);
     std::vector<MapTarget> found;
-    if (HostSystem::kindOf(native) != HostSystem::FileKind::Folder) {
+    if (HostSystem::kindOf(path) != HostSystem::FileKind::Folder) {
         // Anything but a folder is read as a file, which says what is wrong.
-        found.push_back({native, QDir::toNativeSeparators(path), false, QString()});
+        found.push_back({path, SystemPath::display(path), false, QString()});
         return found;
     }
-    walk(native, found);
-    if (found.empty()) {
-        found.push_back({native, QDir::toNativeSeparators(path), false,
-                         QDir::toNativeSeparators(path) + QStringLiteral(": the folder holds no race map file (Race*.Map)")});
-    }
+    walk(path, found);
+    if (found.empty())
+        found.push_back({path, SystemPath::display(path), false, SystemPath::display(path) + QStringLiteral(": the folder holds no race map file (Race*.Map)")});
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "mapjson.h"
 
+#include "jsonkeys.h"
 #include "mapcheck.h"
 
 #include <QDir>
@@ -156,11 +157,11 @@ public:
         const QJsonObject o = v.toObject();
         for (const char *f : fields) {
             if (!o.contains(QLatin1String(f)))
-                fault(path + QLatin1Char('.') + QLatin1String(f), QStringLiteral("missing"));
+                fault(JsonKeys::member(path, QString::fromLatin1(f)), QStringLiteral("missing"));
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (std::none_of(std::begin(fields), std::end(fields), [&](const char *f) { return it.key() == QLatin1String(f); }))
-                fault(path + QLatin1Char('.') + it.key(), QStringLiteral("unknown field"));
+                fault(JsonKeys::member(path, it.key()), QStringLiteral("unknown field"));
         }
         return o;
     }
@@ -210,6 +211,15 @@ ReadResult read(const QByteArray &json, const QString &fileName)
         const qsizetype column = offset - json.lastIndexOf('\n', offset - 1);
         result.errors << QDir::toNativeSeparators(fileName) +
                              QStringLiteral(": not valid JSON: %1 at line %2, column %3").arg(parseError.errorString()).arg(line).arg(column);
+        return result;
+    }
+
+    // Qt keeps the last of two equal keys; a file that gives one twice is
+    // refused, whichever its reader would take.
+    if (const JsonKeys::Scan keys = JsonKeys::scan(json); !keys.duplicates.isEmpty()) {
+        for (const QString &path : keys.duplicates)
+            in.fault(path, QStringLiteral("given again; a key may appear once in its object"));
+        result.errors = in.errors;
         return result;
     }
 

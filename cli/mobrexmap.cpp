@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "mappicture.h"
+#include "printablename.h"
 
 #include <QString>
 
@@ -64,7 +65,8 @@ const QList<Command> &commands()
          QStringLiteral("a race map from its JSON"),
          QStringLiteral("Writes the race map that the JSON file holds to OUT, as the editor saves it. Refuses\n"
                         "JSON that is not valid, lacks a field or has one too many, a value outside its 16-bit\n"
-                        "field, or fewer than 2 or more than 64 flags, naming the JSON path of each fault.\n"
+                        "field, fewer than 2 or more than 64 flags, or a key given twice in one object, naming\n"
+                        "the JSON path of each fault.\n"
                         "\n"
                         "  -o, --output OUT  the race map file to write, replaced only once it is complete\n"),
          {OutputOption}, 1, 1, QStringLiteral("output"), &RunFromJson},
@@ -82,10 +84,10 @@ const QList<Command> &commands()
     return list;
 }
 
-const Command *findCommand(const QString &name)
+const Command *findCommand(const QByteArray &name)
 {
     for (const Command &c : commands()) {
-        if (c.name == name)
+        if (c.name.toLatin1() == name)
             return &c;
     }
     return nullptr;
@@ -126,35 +128,35 @@ int usageError(Console &console, const QString &command, const QString &what)
 
 } // namespace
 
-bool NeedsGuiApplication(const QStringList &arguments)
+bool NeedsGuiApplication(const QList<QByteArray> &arguments)
 {
-    return arguments.value(0) == QLatin1String("render") && arguments.contains(QStringLiteral("--numbers"));
+    return arguments.value(0) == "render" && arguments.contains("--numbers");
 }
 
-int RunMobrexMap(const QStringList &arguments, Console &console)
+int RunMobrexMap(const QList<QByteArray> &arguments, Console &console)
 {
-    const QString first = arguments.value(0);
+    const QByteArray first = arguments.value(0);
     if (arguments.isEmpty()) {
         console.err << programHelp();
         console.err.flush();
         return ExitStatus::Failure;
     }
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+    if (first == "--help" || first == "-h" || first == "help") {
         const Command *command = arguments.size() > 1 ? findCommand(arguments[1]) : nullptr;
         if (arguments.size() > 1 && !command)
-            return usageError(console, QString(), QStringLiteral("unknown command \"%1\"").arg(arguments[1]));
+            return usageError(console, QString(), QStringLiteral("unknown command \"%1\"").arg(PrintableName(arguments[1])));
         console.out << (command ? commandHelp(*command) : programHelp());
         console.out.flush();
         return ExitStatus::Ok;
     }
-    if (first == QLatin1String("--version")) {
+    if (first == "--version") {
         console.out << Program << ' ' << QStringLiteral(MOBREX_VERSION) << '\n';
         console.out.flush();
         return ExitStatus::Ok;
     }
     const Command *command = findCommand(first);
     if (!command)
-        return usageError(console, QString(), QStringLiteral("unknown command \"%1\"").arg(first));
+        return usageError(console, QString(), QStringLiteral("unknown command \"%1\"").arg(PrintableName(first)));
 
     QList<Arguments::Option> options = command->options;
     options.append({QStringLiteral("help"), QLatin1Char('h'), false});
@@ -171,7 +173,7 @@ int RunMobrexMap(const QStringList &arguments, Console &console)
         return usageError(console, command->name, QStringLiteral("no file was named"));
     if (command->maximumFiles >= 0 && files > command->maximumFiles)
         return usageError(console, command->name,
-                          QStringLiteral("one file at a time, not %1 (\"%2\" is one too many)").arg(files).arg(args.positional().value(command->maximumFiles)));
+                          QStringLiteral("one file at a time, not %1 (\"%2\" is one too many)").arg(files).arg(PrintableName(args.positional().value(command->maximumFiles))));
     if (!command->requiredOption.isEmpty() && !args.isSet(command->requiredOption))
         return usageError(console, command->name, QStringLiteral("the option --%1 is needed").arg(command->requiredOption));
     return command->run(args, console);

@@ -1,28 +1,52 @@
 #include "outputfile.h"
 
+#include "hostsystem.h"
 #include "inputfile.h"
+#include "mapfile.h"
+#include "systempath.h"
 
 #include <QDir>
 
 namespace mobrex {
 
-QString CheckOutputPath(const QString &path, const QStringList &inputs)
+OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inputs)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    OutputPath output;
+    output.displayName = SystemPath::display(path);
+    const QString &name = output.displayName;
+    auto refuse = [&](const QString &why) {
+        output.errorString = why;
+        return output;
+    };
     if (path.isEmpty())
-        return QStringLiteral("No output file name was given.");
-    const QByteArray out = HostSystem::systemPath(path);
+        return refuse(QStringLiteral("No output file name was given."));
+    const std::optional<QString> fileName = SystemPath::fileName(path);
+    if (!fileName)
+        return refuse(name + QStringLiteral(": the output cannot be written under this name, which is not valid UTF-8; "
+                                            "name another file"));
+    output.fileName = *fileName;
+
     // A file that is not there yet is nobody's input.
-    const HostSystem::FileKind kind = HostSystem::kindOf(out);
+    const HostSystem::FileKind kind = HostSystem::kindOf(path);
     if (kind == HostSystem::FileKind::Missing)
-        return QString();
+        return output;
     if (const QString text = FileKindText(kind); !text.isEmpty())
-        return name + QStringLiteral(": ") + text + QStringLiteral("; the output goes only to a file");
-    for (const QString &input : inputs) {
-        if (HostSystem::sameFile(HostSystem::systemPath(input), out).value_or(false))
-            return name + QStringLiteral(": this is the input file; the output goes to another file");
+        return refuse(name + QStringLiteral(": ") + text + QStringLiteral("; the output goes only to a file"));
+    for (const QByteArray &input : inputs) {
+        if (HostSystem::sameFile(input, path).value_or(false))
+            return refuse(name + QStringLiteral(": this is the input file; the output goes to another file"));
     }
-    return QString();
+    return output;
+}
+
+QString WriteOutput(const OutputPath &output, const QByteArray &bytes)
+{
+    QString error = SaveFileBytes(output.fileName, bytes);
+    // The writer names the file as Qt holds it; messages show it escaped.
+    const QString raw = QDir::toNativeSeparators(output.fileName);
+    if (error.startsWith(raw + QLatin1Char(':')))
+        error.replace(0, raw.size(), output.displayName);
+    return error;
 }
 
 } // namespace mobrex

@@ -1,16 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace mobrex {
 
-// Checks that an output may go to path: it is no folder, pipe or device,
-// and no input of the command (the same file under any name). Returns an
-// empty text when it may, else the reason naming the file.
-QString CheckOutputPath(const QString &path, const QStringList &inputs);
+// Where an output goes: the Qt file name that the safe save writes to, or
+// why the output may not go there.
+struct OutputPath
+{
+    QString fileName;
+    QString displayName;
+    QString errorString;
 
-// The output itself is written with SaveFileBytes, the editor's safe save.
+    explicit operator bool() const { return errorString.isEmpty(); }
+};
+
+// Checks that an output may go to path (a system path): it is no folder,
+// pipe or device, no input of the command (the same file under any name),
+// and a name the writing can take: the file is written through a Qt file
+// name, and a name that no QString holds (not valid UTF-8 on Linux) is
+// refused rather than written under another name.
+OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inputs);
+
+// Writes bytes to the checked output with SaveFileBytes, the editor's safe
+// save; empty on success, else the error naming the file as messages show
+// it.
+QString WriteOutput(const OutputPath &output, const QByteArray &bytes);
 
 } // namespace mobrex

@@ -4,6 +4,8 @@
 #include "mapfile.h"
 #include "mappicture.h"
 #include "outputfile.h"
+#include "printablename.h"
+#include "systempath.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -12,8 +14,8 @@ namespace mobrex {
 
 int RunRender(const Arguments &args, Console &console)
 {
-    const QString file = args.positional().value(0);
-    const QString output = args.value(QStringLiteral("output"));
+    const QByteArray file = args.positional().value(0);
+    const QString name = SystemPath::display(file);
     const bool numbers = args.isSet(QStringLiteral("numbers"));
 
     int scale = 1;
@@ -23,7 +25,7 @@ int RunRender(const Arguments &args, Console &console)
         if (!ok || scale < 1 || scale > MapPicture::MaxScale) {
             console.message(QStringLiteral("mobrex-map render: --scale takes a whole number from 1 to %1, not \"%2\"")
                                 .arg(MapPicture::MaxScale)
-                                .arg(args.value(QStringLiteral("scale"))));
+                                .arg(PrintableName(args.path(QStringLiteral("scale")))));
             return ExitStatus::Failure;
         }
     }
@@ -33,14 +35,15 @@ int RunRender(const Arguments &args, Console &console)
         return ExitStatus::Failure;
     }
 
-    const InputFile in = InputFile::read(file, MapLayout::fileSize(MapLayout::MaxFlags));
-    const MapFileResult read = in ? ReadMapFile(in.bytes, file) : MapFileResult{std::nullopt, in.errorString};
+    const InputFile in = InputFile::read(file, name, MapLayout::fileSize(MapLayout::MaxFlags));
+    const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
     if (!read) {
         console.message(read.errorString);
         return ExitStatus::Failure;
     }
-    if (const QString error = CheckOutputPath(output, {file}); !error.isEmpty()) {
-        console.message(error);
+    const OutputPath output = CheckOutputPath(args.path(QStringLiteral("output")), {file});
+    if (!output) {
+        console.message(output.errorString);
         return ExitStatus::Failure;
     }
 
@@ -52,7 +55,7 @@ int RunRender(const Arguments &args, Console &console)
         console.message(QStringLiteral("mobrex-map render: the picture could not be encoded as PNG"));
         return ExitStatus::Failure;
     }
-    if (const QString error = SaveFileBytes(output, png); !error.isEmpty()) {
+    if (const QString error = WriteOutput(output, png); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }

@@ -17,11 +17,11 @@ const QString Name = QStringLiteral("Race1.Map");
 // The ranges of the map that hold 16-bit integers, copied unchanged by a
 // read and a write: from the matrix height to the view distance, the tiles
 // and the cells, the screen size.
-struct Range
+struct Int16Range
 {
     int from, to;
 };
-constexpr Range Int16Ranges[] = {
+constexpr Int16Range Int16Ranges[] = {
     {MapLayout::MatrixHeightExtra, MapLayout::CarDistance},
     {MapLayout::Tiles, MapLayout::Flag0X},
     {MapLayout::ScreenSize, MapLayout::Angle},
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray written = EncodeMapFile(map);
     check(written.size() == MapLayout::fileSize(map.flagCount), "the writer writes the flags read");
-    for (const Range &r : Int16Ranges)
+    for (const Int16Range &r : Int16Ranges)
         check(written.mid(r.from, r.to - r.from) == bytes.mid(r.from, r.to - r.from), "16-bit fields come out byte for byte");
 
     const MapFileResult again = ReadMapFile(written, Name);

@@ -2,44 +2,54 @@
 # Builds the fuzz targets with clang and runs each for the given time.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]     SECONDS defaults to 60; TARGET is
-#                                         mapfile or tileset, default both
+#                                         mapfile, tileset, mapjson or
+#                                         roundtrip, default all four
 #
-# Targets run one after the other. The build, the generated seeds, the
-# corpus each run grows, the logs and any crashing input ("artifacts") go to
-# build-fuzz/ beside the sources, or to $MOBREX_FUZZ_BUILD_DIR. A finding
-# stops the run with a non-zero exit and names the artifact.
+# Targets run one after the other. Each starts from its seeds in
+# fuzz/corpus/<target>/ (only read) and from the corpus its earlier runs
+# grew. The build, that corpus, the logs and any input that broke something
+# ("artifacts") go to build-fuzz/ beside the sources, or to
+# $MOBREX_FUZZ_BUILD_DIR. A finding stops the run with a non-zero exit and
+# names the artifact. .ci/fuzz runs this for a short time on every CI run.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(mapfile tileset); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(mapfile tileset mapjson roundtrip); fi
 build_dir="${MOBREX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+
+for target in "${targets[@]}"; do
+    case "$target" in
+        mapfile | tileset | mapjson | roundtrip) ;;
+        *) echo "unknown target: $target" >&2; exit 2 ;;
+    esac
+done
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOBREX_FUZZ=ON -DMOBREX_BUILD_TESTS=OFF -DMOBREX_BUILD_BENCH=OFF
 fi
-cmake --build "$build_dir" --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
-
-"$build_dir/fuzz/fuzz_seeds" "$build_dir/seeds"
+cmake --build "$build_dir" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 for target in "${targets[@]}"; do
     corpus="$build_dir/corpus/$target"
     mkdir -p "$corpus" "$build_dir/artifacts"
-    options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-")
+    # An input that takes seconds is a finding too.
+    options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-")
     case "$target" in
         # A map is read no further than its 64th flag; a little more lets
-        # trailing bytes be tried. A list of 64 records and some needs more.
-        mapfile) options+=(-max_len=1200) ;;
+        # trailing bytes be tried. A list of 64 records and some needs more,
+        # and the JSON of a full map about 2,200 bytes.
+        mapfile | roundtrip) options+=(-max_len=1200) ;;
         tileset) options+=(-max_len=4096 -dict="$here/fuzz/tileset.dict") ;;
-        *) echo "unknown target: $target" >&2; exit 2 ;;
+        mapjson) options+=(-max_len=6000 -dict="$here/fuzz/mapjson.dict") ;;
     esac
     echo "== fuzz_$target for ${seconds}s"
     # The first folder takes what the run finds; the seeds are only read.
     set +e
-    "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$build_dir/seeds/$target" 2>&1 |
+    "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$here/fuzz/corpus/$target" 2>&1 |
         tee "$build_dir/fuzz_$target.log" | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|property broken|artifact_prefix|Test unit written)'
     status=${PIPESTATUS[0]}
     set -e

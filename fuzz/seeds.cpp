@@ -1,7 +1,9 @@
 // Writes the seed corpus of the fuzz targets: valid race maps made by the
-// writer and tileset lists in the forms the reader knows. Usage:
-//   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*
+// writer, tileset lists in the forms the reader knows, and the JSON of maps
+// with a few faults. The corpus kept in fuzz/corpus/ was written by it:
+//   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*, DIR/mapjson/*, DIR/roundtrip/*
 #include "mapfile.h"
+#include "mapjson.h"
 #include "samplemap.h"
 
 #include <QDir>
@@ -32,14 +34,17 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("mapfile")) || !out.mkpath(QStringLiteral("tileset"))) {
+    if (!out.mkpath(QStringLiteral("mapfile")) || !out.mkpath(QStringLiteral("tileset")) || !out.mkpath(QStringLiteral("mapjson")) ||
+        !out.mkpath(QStringLiteral("roundtrip"))) {
         std::fprintf(stderr, "cannot make the folders in %s\n", argv[1]);
         return 1;
     }
 
     bool ok = true;
-    for (int n : {1, 2, 64})
-        ok &= writeFile(out.filePath(QStringLiteral("mapfile/flags%1.Map").arg(n)), EncodeMapFile(SampleMap(n)));
+    for (int n : {1, 2, 64}) {
+        for (const char *target : {"mapfile", "roundtrip"})
+            ok &= writeFile(out.filePath(QStringLiteral("%1/flags%2.Map").arg(QLatin1String(target)).arg(n)), EncodeMapFile(SampleMap(n)));
+    }
     // The extremes of every 16-bit field, and bytes after the last flag.
     MapFile extreme = SampleMap(3);
     extreme.raceHeight = -32768;
@@ -49,6 +54,30 @@ int main(int argc, char **argv)
     extreme.angle = -32768;
     ok &= writeFile(out.filePath(QStringLiteral("mapfile/extremes.Map")), EncodeMapFile(extreme));
     ok &= writeFile(out.filePath(QStringLiteral("mapfile/trailing.Map")), EncodeMapFile(SampleMap(2)) + QByteArray(40, '\x55'));
+    // A race height of 2.5, which the editor rounds, and the JSON warns of.
+    QByteArray rounded = EncodeMapFile(SampleMap(4));
+    rounded.replace(0, 4, QByteArray("\x00\x00\x20\x40", 4));
+    ok &= writeFile(out.filePath(QStringLiteral("roundtrip/rounded.Map")), rounded);
+
+    const QByteArray json = MapJson::write(SampleMap(3));
+    auto withText = [&](const char *after, const char *inserted) {
+        QByteArray text = json;
+        return text.insert(text.indexOf(after) + qsizetype(qstrlen(after)), inserted);
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } jsons[] = {
+        {"three.json", json},
+        {"full.json", MapJson::write(SampleMap(64))},
+        {"twice.json", withText("{\n", "\"angle\": 0, \"\\u0061ngle\": 90, ")},
+        {"nested.json", withText("\"flags\": [\n", "{\"x\": [1, {\"y\": 2, \"y\": 3}], \"x\": null},\n")},
+        {"oddkeys.json", withText("{\n", "\"a\\nb\": 1, \"\\u001b[2J\": true, \"\\ud83c\\udfc1\": 2.5, \"\": \"x\", ")},
+        {"faults.json", "{\"format\": 2, \"angle\": 1e6, \"tiles\": [1, 2, 3], \"flags\": [[1]], \"cells\": \"no\"}"},
+    };
+    for (const auto &j : jsons)
+        ok &= writeFile(out.filePath(QStringLiteral("mapjson/") + QLatin1String(j.name)), j.text);
 
     const struct
     {

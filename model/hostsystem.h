@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -112,11 +112,11 @@ QString lastErrorText();
 // The text of an errno value.
 QString errnoText(int error);
 
-// The program's command line, its name first, before any application
-// object exists: argv as the system gave it on a POSIX system; on Windows,
-// where argv holds only what the ANSI code page can say, the UTF-16 command
-// line.
-QStringList commandLine(int argc, char **argv);
+// The program's command line, its name first, as system paths, with no
+// need of an application object: argv's bytes as they are on a POSIX system
+// (a name that is not valid UTF-8 still names its file); on Windows, where
+// argv holds only what the ANSI code page can say, the UTF-16 command line.
+QList<QByteArray> commandLine(int argc, char **argv);
 
 // Whether the C stream is a terminal, for output meant only for people.
 bool isTerminal(int fd);

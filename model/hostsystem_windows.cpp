@@ -257,13 +257,13 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QStringList commandLine(int, char **)
+QList<QByteArray> commandLine(int, char **)
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     int count = 0;
     if (wchar_t **words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
         for (int i = 0; i < count; ++i)
-            arguments << QString::fromWCharArray(words[i]);
+            arguments << QString::fromWCharArray(words[i]).toUtf8();
         ::LocalFree(words);
     }
     return arguments;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,10 @@
 
 #include <ostream>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Texts in test failures as text, not as bytes.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -34,8 +38,9 @@ struct Run
     QString err;
 };
 
-// Runs mobrex-map in this process, its report and messages caught.
-inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
+// Runs mobrex-map in this process, its report and messages caught; the
+// words are given as the system gives them.
+inline Run runHere(const QList<QByteArray> &arguments, bool errIsTerminal = false)
 {
     Run run;
     QTextStream out(&run.out);
@@ -47,9 +52,19 @@ inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
     return run;
 }
 
+// The same with the words as Qt file names, in UTF-8.
+inline Run runHere(const QStringList &arguments, bool errIsTerminal = false)
+{
+    QList<QByteArray> words;
+    for (const QString &word : arguments)
+        words << word.toUtf8();
+    return runHere(words, errIsTerminal);
+}
+
 // Runs the program itself, with env added to its environment (a value of
 // "" takes the variable away).
-inline Run runProgram(const QStringList &arguments, const QStringList &env = {}, const QString &workingDir = {})
+inline Run runProgram(const QStringList &arguments, const QStringList &env = {}, const QString &workingDir = {},
+                      const QString &program = QStringLiteral(MOBREX_MAP_PROGRAM))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,7 +79,7 @@ inline Run runProgram(const QStringList &arguments, const QStringList &env = {},
     process.setProcessEnvironment(environment);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(MOBREX_MAP_PROGRAM), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -72,6 +87,15 @@ inline Run runProgram(const QStringList &arguments, const QStringList &env = {},
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Runs a shell script with the program's path in $MOBREX_MAP, for words
+// that a QProcess cannot pass: it encodes every argument from a QString,
+// and a file name that is not valid UTF-8 is no QString.
+inline Run runShell(const QString &script, const QString &workingDir)
+{
+    return runProgram({QStringLiteral("-c"), script}, {QStringLiteral("MOBREX_MAP=" MOBREX_MAP_PROGRAM)}, workingDir,
+                      QStringLiteral("/bin/sh"));
 }
 
 inline QString samplePath(const QString &name)
@@ -119,6 +143,45 @@ public:
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The folder as the system takes it, for names that are no QString.
+    QByteArray systemPath() const { return QFile::encodeName(m_dir.path()); }
+
+    // A file of any name, written with plain system calls.
+    QByteArray writeBytes(const QByteArray &name, const QByteArray &bytes) const
+    {
+        const QByteArray file = systemPath() + '/' + name;
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+            ::close(fd);
+        }
+        return file;
+    }
+
+    // Every file of the folder by name with its bytes, to show that nothing
+    // changed.
+    QMap<QByteArray, QByteArray> listing() const
+    {
+        QMap<QByteArray, QByteArray> files;
+        DIR *dir = ::opendir(systemPath().constData());
+        while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            QByteArray bytes;
+            const int fd = ::open((systemPath() + '/' + name).constData(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                bytes.append(buffer, n);
+            if (fd >= 0)
+                ::close(fd);
+            files.insert(name, bytes);
+        }
+        if (dir)
+            ::closedir(dir);
+        return files;
     }
 
 private:

@@ -94,7 +94,7 @@ TEST(FindMapFiles, TakesEveryRaceMapUnderAFolderInNameOrder)
 
     const QString root = folder.path(QString());
     QStringList names;
-    for (const MapTarget &t : FindMapFiles(root)) {
+    for (const MapTarget &t : FindMapFiles(QFile::encodeName(root))) {
         EXPECT_TRUE(t.errorString.isEmpty()) << t.errorString.toStdString();
         names << t.displayName.mid(root.size() + 1);
     }
@@ -106,13 +106,13 @@ TEST(FindMapFiles, AFileStandsForItselfAndAnEmptyFolderIsAFault)
 {
     Folder folder;
     const QString file = folder.write(QStringLiteral("level.bin"), "x");
-    const std::vector<MapTarget> one = FindMapFiles(file);
+    const std::vector<MapTarget> one = FindMapFiles(QFile::encodeName(file));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].displayName, file);
     EXPECT_TRUE(one[0].errorString.isEmpty());
 
     folder.write(QStringLiteral("empty/notes.txt"), "x");
-    const std::vector<MapTarget> none = FindMapFiles(folder.path(QStringLiteral("empty")));
+    const std::vector<MapTarget> none = FindMapFiles(QFile::encodeName(folder.path(QStringLiteral("empty"))));
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].errorString, folder.path(QStringLiteral("empty")) + QStringLiteral(": the folder holds no race map file (Race*.Map)"));
 }
@@ -123,8 +123,9 @@ TEST(OutputFile, GoesOnlyToAFileThatIsNoInput)
     const QString input = folder.write(QStringLiteral("Race1.Map"), "map");
     ASSERT_TRUE(QFile::link(input, folder.path(QStringLiteral("link.Map"))));
     const QString fifo = folder.fifo(QStringLiteral("pipe.png"));
-    EXPECT_EQ(CheckOutputPath(folder.path(QStringLiteral("new.png")), {input}), QString());
-    EXPECT_EQ(CheckOutputPath(folder.write(QStringLiteral("old.png"), "png"), {input}), QString());
+    const QByteArray in = QFile::encodeName(input);
+    EXPECT_EQ(CheckOutputPath(QFile::encodeName(folder.path(QStringLiteral("new.png"))), {in}).errorString, QString());
+    EXPECT_EQ(CheckOutputPath(QFile::encodeName(folder.write(QStringLiteral("old.png"), "png")), {in}).errorString, QString());
     const struct
     {
         QString path;
@@ -137,7 +138,7 @@ TEST(OutputFile, GoesOnlyToAFileThatIsNoInput)
         {QStringLiteral("/dev/null"), "/dev/null: this is a device, not a file"},
     };
     for (const auto &c : refused) {
-        const QString error = CheckOutputPath(c.path, {input});
+        const QString error = CheckOutputPath(QFile::encodeName(c.path), {in}).errorString;
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
     }
     EXPECT_EQ(Folder::contents(input), QByteArray("map"));
@@ -154,6 +155,31 @@ TEST(OutputFile, IsReplacedWholeOrNotAtAll)
     EXPECT_TRUE(error.startsWith(folder.path(QStringLiteral("missing/map.json")) + QStringLiteral(": the file cannot be written: ")))
         << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("missing"))));
+}
+
+// As the writing is now: an output named through a symbolic link is written
+// where the link points, and the link stays; a hard-linked output gets a
+// new file under the name given, and the other name keeps the old bytes.
+TEST(OutputFile, WritesThroughASymbolicLinkAndSplitsAHardLink)
+{
+    Folder folder;
+    const QString map = folder.write(QStringLiteral("Race1.Map"), clitest::validMap(3).data);
+    const QString target = folder.write(QStringLiteral("real/Race1.json"), "old");
+    const QString symlink = folder.path(QStringLiteral("Race1.json"));
+    ASSERT_TRUE(QFile::link(target, symlink));
+    EXPECT_EQ(clitest::runHere({QStringLiteral("to-json"), map, QStringLiteral("-o"), symlink}).status, 0);
+    EXPECT_EQ(QFileInfo(symlink).symLinkTarget(), target);
+    EXPECT_TRUE(Folder::contents(target).startsWith("{\n  \"format\": 1,"));
+
+    const QString first = folder.write(QStringLiteral("Race2.json"), "old");
+    const QString second = folder.path(QStringLiteral("copy.json"));
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_EQ(clitest::runHere({QStringLiteral("to-json"), map, QStringLiteral("-o"), first}).status, 0);
+    EXPECT_TRUE(Folder::contents(first).startsWith("{\n  \"format\": 1,"));
+    EXPECT_EQ(Folder::contents(second), QByteArray("old"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
 }
 
 TEST(OutputFile, AWriteThatFailsAtTheFlushLeavesTheOldFile)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -258,6 +259,14 @@ QJsonObject withCell(int row, int column, const QJsonValue &v)
     return o;
 }
 
+// The JSON of a map, with text put in after the first of it.
+QByteArray withText(const char *after, const char *inserted)
+{
+    QByteArray json = MapJson::write(SampleMap(3));
+    const qsizetype at = json.indexOf(after);
+    return at < 0 ? QByteArray("no place for it") : json.insert(at + qsizetype(std::strlen(after)), inserted);
+}
+
 QJsonObject withFlags(int n)
 {
     QJsonArray flags;
@@ -310,6 +319,27 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FlagWithoutY", [] { return text(with("flags", QJsonArray{QJsonArray{1, 2}, QJsonArray{3}})); },
                   {"$.flags[1]: 2 numbers (x, y) expected, there are 1"}},
         FaultCase{"OtherFormat", [] { return text(with("format", 2)); }, {"$.format: format 2 is not one this program reads (it reads 1)"}},
+        // Qt's reader would keep the last of two equal keys without a word.
+        FaultCase{"FieldTwice", [] { return withText("{\n", "\"angle\": 0, "); },
+                  {"$.angle: given again; a key may appear once in its object"}},
+        FaultCase{"FieldThreeTimes", [] { return withText("{\n", "\"angle\": 0, \"angle\": 90, "); },
+                  {"$.angle: given again; a key may appear once in its object",
+                   "$.angle: given again; a key may appear once in its object"}},
+        FaultCase{"TwoFlagLists", [] { return withText("{\n", "\"flags\": [[1, 2], [3, 4]], "); },
+                  {"$.flags: given again; a key may appear once in its object"}},
+        FaultCase{"ColourTwice", [] { return withText("\"backgroundColour\": {", "\"red\": 5, "); },
+                  {"$.backgroundColour.red: given again; a key may appear once in its object"}},
+        FaultCase{"InsideAFlag", [] { return withText("\"flags\": [\n", "{\"x\": 1, \"y\": 2, \"x\": 3},\n"); },
+                  {"$.flags[0].x: given again; a key may appear once in its object"}},
+        FaultCase{"TheSameKeyEscaped", [] { return withText("{\n", "\"\\u0061ngle\": 0, "); },
+                  {"$.angle: given again; a key may appear once in its object"}},
+        FaultCase{"OddKeysShowAsThemselves", [] {
+                      return withText("{\n", "\"a\\nb\": 1, \"\\u001b[2J\": 2, \"say \\\"hi\\\"\": 3, \"x.y\": 4, \"\": 5, "
+                                              "\"\\u202e\": 6, \"back\\\\slash\": 7, ");
+                  },
+                  {"$[\"\"]: unknown field", "$[\"\\x1b[2J\"]: unknown field", "$[\"a\\nb\"]: unknown field",
+                   "$[\"back\\\\slash\"]: unknown field", "$[\"say \\\"hi\\\"\"]: unknown field", "$[\"x.y\"]: unknown field",
+                   "$[\"\\u202e\"]: unknown field"}},
         FaultCase{"EveryFaultAtOnce", [] {
                       QJsonObject o = withCell(0, 15, true);
                       o.remove(QLatin1String("format"));
