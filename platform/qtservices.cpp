@@ -154,8 +154,11 @@ QString QtServices::startProgram(const QString &program, const QStringList &argu
     QString commandLine = QLatin1Char('"') + QDir::toNativeSeparators(runner) + QLatin1Char('"');
     for (const QString &argument : runnerArguments)
         commandLine += QLatin1Char(' ') + QuoteWindowsArgument(argument);
-    process.setCreateProcessArgumentsModifier([commandLine](QProcess::CreateProcessArguments *args) {
-        args->arguments = commandLine;
+    // CreateProcessW may write into the command line: it gets a buffer of
+    // the modifier's own, which lives as long as the process object.
+    process.setCreateProcessArgumentsModifier([buffer = commandLine.toStdWString()](
+                                                  QProcess::CreateProcessArguments *args) mutable {
+        args->arguments = buffer.data();
         args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         args->startupInfo->wShowWindow = SW_SHOWMAXIMIZED;
     });
