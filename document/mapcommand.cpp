@@ -19,10 +19,10 @@ MapCommand::MapCommand(MapDocument &document, const QString &text, const MapStat
     : QUndoCommand(text)
     , m_document(document)
     , m_delta(done ? after : before, done ? before : after)
-    , m_tilesetEntry{before.tilesetEntry, after.tilesetEntry}
+    , m_tilesetEntry{static_cast<int16_t>(before.tilesetEntry), static_cast<int16_t>(after.tilesetEntry)}
     , m_flagNr{before.grid.GetFlagNr(), after.grid.GetFlagNr()}
+    , m_mergeValue(static_cast<int16_t>(mergeValue))
     , m_skipRedo(done)
-    , m_mergeValue(mergeValue)
     , m_gesture(gesture)
 {
 }

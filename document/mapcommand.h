@@ -46,10 +46,11 @@ private:
     MapDocument &m_document;
     MapDelta m_delta;
     std::unique_ptr<QString> m_otherName; // the file name not in the document, for steps that change it
-    int m_tilesetEntry[2];                // before, after
-    int16_t m_flagNr[2];                  // before, after
+    // Small, to keep the step small: a catalogue has at most 64 entries.
+    int16_t m_tilesetEntry[2]; // before, after
+    int16_t m_flagNr[2];       // before, after
+    int16_t m_mergeValue;
     bool m_skipRedo = false;
-    int m_mergeValue;
     int m_gesture;
 };
 

@@ -80,15 +80,16 @@ void setFlags(MapGrid &grid, const MapGrid::Flags &flags)
 
 MapDelta::MapDelta(const MapState &inDocument, const MapState &other)
 {
+    std::vector<Entry> entries;
     for (int i = 0; i < Cells; ++i) {
         if (cell(inDocument, i) != cell(other, i))
-            m_entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
+            entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
     }
     for (int k = 0; k < NumberCount; ++k) {
         if (number(inDocument, k) != number(other, k))
-            m_entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+            entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
     }
-    m_entries.shrink_to_fit();
+    setEntries(std::move(entries));
     for (int box = 0; box < 4; ++box) {
         if (inDocument.tileTexts[box] != other.tileTexts[box])
             rare().texts.push_back({box, other.tileTexts[box]});
@@ -101,6 +102,19 @@ MapDelta::MapDelta(const MapState &inDocument, const MapState &other)
 
 MapDelta::~MapDelta() = default;
 
+void MapDelta::setEntries(std::vector<Entry> entries)
+{
+    m_count = static_cast<uint16_t>(entries.size());
+    if (entries.size() > InPlace) {
+        entries.shrink_to_fit();
+        rare().entries = std::move(entries);
+    } else {
+        std::copy(entries.begin(), entries.end(), m_few.begin());
+        if (m_rare)
+            m_rare->entries = {};
+    }
+}
+
 MapDelta::Rare &MapDelta::rare()
 {
     if (!m_rare)
@@ -110,10 +124,10 @@ MapDelta::Rare &MapDelta::rare()
 
 void MapDelta::swapWith(MapState &state)
 {
-    for (Entry &e : m_entries) {
-        const int16_t held = e.value;
-        e.value = valueOf(state, e.what);
-        setValue(state, e.what, held);
+    for (Entry *e = entries(); e != entries() + m_count; ++e) {
+        const int16_t held = e->value;
+        e->value = valueOf(state, e->what);
+        setValue(state, e->what, held);
     }
     if (!m_rare)
         return;
@@ -128,8 +142,8 @@ void MapDelta::swapWith(MapState &state)
 
 void MapDelta::writeInto(MapState &state) const
 {
-    for (const Entry &e : m_entries)
-        setValue(state, e.what, e.value);
+    for (const Entry *e = entries(); e != entries() + m_count; ++e)
+        setValue(state, e->what, e->value);
     if (!m_rare)
         return;
     for (const TextEntry &t : m_rare->texts)
@@ -143,20 +157,21 @@ void MapDelta::absorb(MapDelta &&later)
     // Both lists are ordered by what; the merged one keeps this one's entry
     // where both have one.
     std::vector<Entry> merged;
-    merged.reserve(m_entries.size() + later.m_entries.size());
-    auto a = m_entries.begin();
-    auto b = later.m_entries.begin();
-    while (a != m_entries.end() || b != later.m_entries.end()) {
-        if (b == later.m_entries.end() || (a != m_entries.end() && a->what <= b->what)) {
-            if (b != later.m_entries.end() && a->what == b->what)
+    merged.reserve(m_count + later.m_count);
+    const Entry *a = entries();
+    const Entry *const aEnd = a + m_count;
+    const Entry *b = later.entries();
+    const Entry *const bEnd = b + later.m_count;
+    while (a != aEnd || b != bEnd) {
+        if (b == bEnd || (a != aEnd && a->what <= b->what)) {
+            if (b != bEnd && a->what == b->what)
                 ++b;
             merged.push_back(*a++);
         } else {
             merged.push_back(*b++);
         }
     }
-    merged.shrink_to_fit();
-    m_entries = std::move(merged);
+    setEntries(std::move(merged));
     if (!later.m_rare)
         return;
     for (TextEntry &t : later.m_rare->texts) {

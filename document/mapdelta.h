@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,9 +15,10 @@ namespace mobrex {
 // between the map in the document and the map on the step's other side,
 // the other side's value. Applying the delta exchanges those values with
 // the document's, so the same delta then holds what it took away and the
-// next application goes back. A painted cell costs 4 bytes, a control
-// change 4 bytes (a tile text a string); the flag table, which the
-// document compacts outside any step, is held whole when a step changes it.
+// next application goes back. A painted cell or a control change is held
+// in place, within the object; more cells, tile texts and the flag table
+// (held whole when a step changes it, as the document compacts it outside
+// any step) go behind one pointer.
 //
 // Exchanging is exact because everything held here changes only through
 // steps: a change that a save would not see (the tileset entry shown, the
@@ -53,16 +55,24 @@ private:
         int box;
         QString text;
     };
-    // The entries most steps do not have, kept behind one pointer.
+    // What most steps do not have, kept behind one pointer: more than
+    // InPlace entries, tile texts, the flag table.
     struct Rare
     {
+        std::vector<Entry> entries;
         std::vector<TextEntry> texts;
         std::unique_ptr<MapGrid::Flags> flags;
     };
+    // A painted cell and most control changes need no more than these.
+    static constexpr int InPlace = 3;
 
     Rare &rare();
+    Entry *entries() { return m_count > InPlace ? m_rare->entries.data() : m_few.data(); }
+    const Entry *entries() const { return const_cast<MapDelta *>(this)->entries(); }
+    void setEntries(std::vector<Entry> entries);
 
-    std::vector<Entry> m_entries; // ordered by what
+    std::array<Entry, InPlace> m_few{}; // ordered by what, as are the rare ones
+    uint16_t m_count = 0;
     std::unique_ptr<Rare> m_rare;
 };
 

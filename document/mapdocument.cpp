@@ -13,12 +13,13 @@ int16_t int16(int v)
 
 // The history's memory is bounded by its number of steps: a step holds
 // what it changed, and none holds more than a whole map changed (every
-// cell, number and flag: about 2 KB with the command, measured in bench/),
-// so this many steps stay within the budget. A painted cell or a control
-// change takes about a tenth of that, so the bound is far from reached in
-// practice. The oldest steps go first; the present one never does.
+// cell, number and flag: 2.1 KB with the command, measured in bench/), so
+// this many steps stay within the budget; only tile texts of unusual length
+// could hold more. A painted cell or a control change takes under 200
+// bytes, so in practice the history stays far below it. The oldest steps
+// go first; the present one never does.
 constexpr int UndoBudgetBytes = 64 * 1024 * 1024;
-constexpr int LargestStepBytes = 2048;
+constexpr int LargestStepBytes = 2560;
 constexpr int UndoLimit = UndoBudgetBytes / LargestStepBytes;
 
 } // namespace
