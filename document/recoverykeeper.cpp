@@ -42,7 +42,10 @@ QString lockError(const QString &copy, QLockFile::LockError error)
 
 QString RecoveryKeeper::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
+    // Empty when the system names no such place (no home folder): then
+    // nothing is kept rather than a copy beside the user's maps.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
 }
 
 RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QObject *parent)
@@ -85,6 +88,10 @@ bool RecoveryKeeper::claimCopy(QString *error)
 {
     if (m_lock)
         return true;
+    if (m_folder.isEmpty()) {
+        *error = QStringLiteral("the system names no folder for the editor's data");
+        return false;
+    }
     if (!QDir().mkpath(m_folder)) {
         *error = QStringLiteral("%1: the folder cannot be made").arg(QDir::toNativeSeparators(m_folder));
         return false;
@@ -152,6 +159,8 @@ void RecoveryKeeper::writeFailed(const QString &error)
 std::optional<RecoveryCopy> RecoveryKeeper::takeStaleCopy()
 {
     std::optional<RecoveryCopy> taken;
+    if (m_folder.isEmpty())
+        return taken;
     const QDir dir(m_folder);
     // Newest first.
     const QFileInfoList copies = dir.entryInfoList({QStringLiteral("*") + CopySuffix}, QDir::Files, QDir::Time);

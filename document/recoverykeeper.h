@@ -37,7 +37,8 @@ public:
     // first. Copies set aside as unreadable are kept as many.
     static constexpr int MaxCopies = 5;
 
-    // "recovery" in the user's application data folder.
+    // "recovery" in the user's application data folder; empty where the
+    // system has none, and then nothing is kept.
     static QString defaultFolder();
 
     RecoveryKeeper(MapDocument &document, const QString &folder, QObject *parent = nullptr);
