@@ -2,6 +2,7 @@
 #include "hostsystem.h"
 #include "mainform.h"
 #include "qtservices.h"
+#include "recoverysession.h"
 #include "startupwarmup.h"
 #include "ximagetransfer.h"
 
@@ -106,8 +107,10 @@ int main(int argc, char **argv)
     warmUp.applicationReady();
     mobrex::QtServices services;
     mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
-    if (!options.map.isEmpty())
-        form.openAtStartup(options.map);
+    // The unsaved map of an editor that closed or died comes back unless a
+    // map was asked for; this editor's own is kept from here on.
+    mobrex::RecoverySession recovery(form, services, mobrex::RecoveryKeeper::defaultFolder());
+    recovery.start(options.map);
     form.show();
     return app.exec();
 }

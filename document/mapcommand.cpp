@@ -10,33 +10,50 @@ constexpr int MergeableId = 1;
 
 MapCommand::MapCommand(MapDocument &document, const QString &text, const MapState &before, const MapState &after,
                        int mergeValue, int gesture)
+    : MapCommand(document, text, before, after, false, mergeValue, gesture)
+{
+}
+
+MapCommand::MapCommand(MapDocument &document, const QString &text, const MapState &before, const MapState &after, bool done,
+                       int mergeValue, int gesture)
     : QUndoCommand(text)
     , m_document(document)
-    , m_before(before)
-    , m_after(after)
-    , m_mergeValue(mergeValue)
+    , m_delta(done ? after : before, done ? before : after)
+    , m_tilesetEntry{static_cast<int16_t>(before.tilesetEntry), static_cast<int16_t>(after.tilesetEntry)}
+    , m_flagNr{before.grid.GetFlagNr(), after.grid.GetFlagNr()}
+    , m_mergeValue(static_cast<int16_t>(mergeValue))
+    , m_skipRedo(done)
     , m_gesture(gesture)
 {
 }
 
 MapCommand *MapCommand::alreadyDone(MapDocument &document, const QString &text, const MapState &before, const MapState &after)
 {
-    auto *command = new MapCommand(document, text, before, after);
-    command->m_skipRedo = true;
-    return command;
+    return new MapCommand(document, text, before, after, true, -1, 0);
 }
 
 MapCommand &MapCommand::withFileNames(const QString &before, const QString &after)
 {
-    m_nameBefore = before;
-    m_nameAfter = after;
-    m_changesName = true;
+    // Made before its first redo: the document holds the name before.
+    m_otherName = std::make_unique<QString>(m_skipRedo ? before : after);
     return *this;
+}
+
+void MapCommand::apply(bool forward)
+{
+    MapState state = m_document.state();
+    m_delta.swapWith(state);
+    state.tilesetEntry = m_tilesetEntry[forward];
+    state.grid.setflagnr(m_flagNr[forward]);
+    QString name = m_document.fileName();
+    if (m_otherName)
+        std::swap(name, *m_otherName);
+    m_document.restore(state, name);
 }
 
 void MapCommand::undo()
 {
-    m_document.restore(m_before, m_changesName ? m_nameBefore : m_document.fileName());
+    apply(false);
 }
 
 void MapCommand::redo()
@@ -45,7 +62,7 @@ void MapCommand::redo()
         m_skipRedo = false;
         return;
     }
-    m_document.restore(m_after, m_changesName ? m_nameAfter : m_document.fileName());
+    apply(true);
 }
 
 int MapCommand::id() const
@@ -55,12 +72,20 @@ int MapCommand::id() const
 
 bool MapCommand::mergeWith(const QUndoCommand *other)
 {
-    const auto *next = static_cast<const MapCommand *>(other);
+    auto *next = const_cast<MapCommand *>(static_cast<const MapCommand *>(other));
     if (next->m_mergeValue != m_mergeValue || next->m_gesture != m_gesture)
         return false;
-    m_after = next->m_after;
-    // A gesture that ends where it began leaves no step behind.
-    setObsolete(m_after.savesSameAs(m_before));
+    // The stack deletes next after a merge: its delta can be taken.
+    m_delta.absorb(std::move(next->m_delta));
+    m_tilesetEntry[1] = next->m_tilesetEntry[1];
+    m_flagNr[1] = next->m_flagNr[1];
+    if (!m_otherName && next->m_otherName)
+        m_otherName = std::move(next->m_otherName);
+    // A gesture that ends where it began leaves no step behind. Both steps
+    // are done: the document holds the map after, the delta the one before.
+    MapState before = m_document.state();
+    m_delta.writeInto(before);
+    setObsolete(before.savesSameAs(m_document.state()));
     return true;
 }
 

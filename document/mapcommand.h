@@ -1,17 +1,22 @@
 #pragma once
 
+#include "mapdelta.h"
 #include "mapstate.h"
 
 #include <QUndoCommand>
+
+#include <memory>
 
 namespace mobrex {
 
 class MapDocument;
 
-// One undo step: the map as it was before and after, with the file name
-// for the steps that change it ("open"). Whole states are small (about
-// 1.6 KB with the grid), so a step keeps two of them instead of working out
-// what differs.
+// One undo step. It holds what the step changes (a MapDelta), not the map
+// before and after: a painted cell or a control change costs well under
+// 256 bytes with the command itself, "new" and "open" hold about one map.
+// The current flag and the tileset entry shown, which change without a
+// step, are held before and after, so that undo puts back the ones the
+// step began with, as it always has.
 class MapCommand : public QUndoCommand
 {
 public:
@@ -31,14 +36,21 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
+    // inDocument is the side the document holds when the step is made.
+    MapCommand(MapDocument &document, const QString &text, const MapState &before, const MapState &after, bool done,
+               int mergeValue, int gesture);
+    // Exchanges the held values with the document's and puts the current
+    // flag and the tileset entry of the side reached (after when forward).
+    void apply(bool forward);
+
     MapDocument &m_document;
-    MapState m_before;
-    MapState m_after;
-    QString m_nameBefore;
-    QString m_nameAfter;
-    bool m_changesName = false;
+    MapDelta m_delta;
+    std::unique_ptr<QString> m_otherName; // the file name not in the document, for steps that change it
+    // Small, to keep the step small: a catalogue has at most 64 entries.
+    int16_t m_tilesetEntry[2]; // before, after
+    int16_t m_flagNr[2];       // before, after
+    int16_t m_mergeValue;
     bool m_skipRedo = false;
-    int m_mergeValue;
     int m_gesture;
 };
 

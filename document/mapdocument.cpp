@@ -11,11 +11,24 @@ int16_t int16(int v)
     return static_cast<int16_t>(v);
 }
 
+// The history's memory is bounded by its number of steps: a step holds
+// what it changed, and none holds more than a whole map changed (every
+// cell, number and flag: 2.1 KB with the command, measured in bench/), so
+// this many steps stay within the budget; only tile texts of unusual length
+// could hold more. A painted cell or a control change takes under 200
+// bytes, so in practice the history stays far below it. The oldest steps
+// go first; the present one never does.
+constexpr int UndoBudgetBytes = 64 * 1024 * 1024;
+constexpr int LargestStepBytes = 2560;
+constexpr int UndoLimit = UndoBudgetBytes / LargestStepBytes;
+
 } // namespace
 
 MapDocument::MapDocument(QObject *parent)
     : QObject(parent)
 {
+    // Only while the stack is empty.
+    m_undoStack.setUndoLimit(UndoLimit);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
@@ -206,6 +219,23 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
     emit replaced();
     settleCleanState(*check);
     return result;
+}
+
+bool MapDocument::restoreUnsaved(const MapState &state, const QString &fileName)
+{
+    endStroke();
+    MapState after = state;
+    // The tileset list may have changed since: an entry it no longer has
+    // becomes the one that matches the numbers, as on opening.
+    if (after.tilesetEntry < 0 || after.tilesetEntry >= std::max(1, m_tilesets.count()))
+        after.tilesetEntry = MatchTileset(m_tilesets, after.tileTexts).value_or(MapDefaults::TilesetEntry);
+    if (after == m_state && fileName == m_fileName)
+        return false;
+    auto *command = new MapCommand(*this, QStringLiteral("Restore unsaved map"), m_state, after);
+    command->withFileNames(m_fileName, fileName);
+    m_undoStack.push(command);
+    emit replaced();
+    return true;
 }
 
 void MapDocument::settleCleanState(const MapCheck &check)

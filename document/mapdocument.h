@@ -97,6 +97,10 @@ public:
     OpenResult open(const QString &fileName);
     // The same as open, but as the start of the undo history, not a step.
     OpenResult openAsStart(const QString &fileName);
+    // Puts a map kept from an earlier run in place, with the file name it
+    // referred to, as one step ("Restore unsaved map"), as open does. False,
+    // and no step, when that map and name are in place already.
+    bool restoreUnsaved(const MapState &state, const QString &fileName);
 
     // Writes the map to fileName; an empty text on success, else why not.
     // A successful save marks the clean state.

@@ -630,6 +630,12 @@ void MainForm::openAtStartup(const QString &fileName)
     tellOpened(result, fileName, !m_shown);
 }
 
+void MainForm::restoreUnsaved(const MapState &state, const QString &fileName)
+{
+    if (m_document.restoreUnsaved(state, fileName))
+        showReplaced();
+}
+
 void MainForm::tellOpened(const MapDocument::OpenResult &result, const QString &fileName, bool later)
 {
     Message m;

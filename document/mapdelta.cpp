@@ -1,0 +1,188 @@
+#include "mapdelta.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace mobrex {
+
+namespace {
+
+constexpr int Cells = MapGrid::Size * MapGrid::Size;
+constexpr uint16_t NumberBase = Cells;
+constexpr int NumberCount = 10;
+
+// The map's numbers by their place in the list of numbers.
+int16_t &number(MapState &s, int k)
+{
+    switch (k) {
+    case 0:
+        return s.raceHeight;
+    case 1:
+        return s.matrixHeightExtra;
+    case 2:
+        return s.groundType;
+    case 3:
+    case 4:
+    case 5:
+        return s.backgroundColour[k - 3];
+    case 6:
+        return s.viewDistance;
+    case 7:
+        return s.carDistance;
+    case 8:
+        return s.screenSize;
+    default:
+        return s.angle;
+    }
+}
+
+int16_t number(const MapState &s, int k)
+{
+    return number(const_cast<MapState &>(s), k);
+}
+
+// Cells hold what a map file holds, 16-bit numbers.
+int16_t cell(const MapState &s, int index)
+{
+    return static_cast<int16_t>(s.grid.GetTile(index / MapGrid::Size, index % MapGrid::Size));
+}
+
+void setCell(MapState &s, int index, int16_t value)
+{
+    s.grid.SetTile(index / MapGrid::Size, index % MapGrid::Size, value);
+}
+
+int16_t valueOf(const MapState &s, uint16_t what)
+{
+    return what < NumberBase ? cell(s, what) : number(s, what - NumberBase);
+}
+
+void setValue(MapState &s, uint16_t what, int16_t value)
+{
+    if (what < NumberBase)
+        setCell(s, what, value);
+    else
+        number(s, what - NumberBase) = value;
+}
+
+// The flag table holds whole cell coordinates, which the grid takes as
+// 16-bit numbers.
+void setFlags(MapGrid &grid, const MapGrid::Flags &flags)
+{
+    for (int j = 0; j < MapGrid::FlagCount; ++j) {
+        int16_t nr = static_cast<int16_t>(j);
+        grid.SetFlagX(nr, static_cast<int16_t>(flags[j].x));
+        grid.SetFlagY(nr, static_cast<int16_t>(flags[j].y));
+    }
+}
+
+} // namespace
+
+MapDelta::MapDelta(const MapState &inDocument, const MapState &other)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < Cells; ++i) {
+        if (cell(inDocument, i) != cell(other, i))
+            entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
+    }
+    for (int k = 0; k < NumberCount; ++k) {
+        if (number(inDocument, k) != number(other, k))
+            entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+    }
+    setEntries(std::move(entries));
+    for (int box = 0; box < 4; ++box) {
+        if (inDocument.tileTexts[box] != other.tileTexts[box])
+            rare().texts.push_back({box, other.tileTexts[box]});
+    }
+    if (inDocument.grid.flags() != other.grid.flags())
+        rare().flags = std::make_unique<MapGrid::Flags>(other.grid.flags());
+    if (m_rare)
+        m_rare->texts.shrink_to_fit();
+}
+
+MapDelta::~MapDelta() = default;
+
+void MapDelta::setEntries(std::vector<Entry> entries)
+{
+    m_count = static_cast<uint16_t>(entries.size());
+    if (entries.size() > InPlace) {
+        entries.shrink_to_fit();
+        rare().entries = std::move(entries);
+    } else {
+        std::copy(entries.begin(), entries.end(), m_few.begin());
+        if (m_rare)
+            m_rare->entries = {};
+    }
+}
+
+MapDelta::Rare &MapDelta::rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+void MapDelta::swapWith(MapState &state)
+{
+    for (Entry *e = entries(); e != entries() + m_count; ++e) {
+        const int16_t held = e->value;
+        e->value = valueOf(state, e->what);
+        setValue(state, e->what, held);
+    }
+    if (!m_rare)
+        return;
+    for (TextEntry &t : m_rare->texts)
+        std::swap(t.text, state.tileTexts[t.box]);
+    if (m_rare->flags) {
+        const MapGrid::Flags held = *m_rare->flags;
+        *m_rare->flags = state.grid.flags();
+        setFlags(state.grid, held);
+    }
+}
+
+void MapDelta::writeInto(MapState &state) const
+{
+    for (const Entry *e = entries(); e != entries() + m_count; ++e)
+        setValue(state, e->what, e->value);
+    if (!m_rare)
+        return;
+    for (const TextEntry &t : m_rare->texts)
+        state.tileTexts[t.box] = t.text;
+    if (m_rare->flags)
+        setFlags(state.grid, *m_rare->flags);
+}
+
+void MapDelta::absorb(MapDelta &&later)
+{
+    // Both lists are ordered by what; the merged one keeps this one's entry
+    // where both have one.
+    std::vector<Entry> merged;
+    merged.reserve(m_count + later.m_count);
+    const Entry *a = entries();
+    const Entry *const aEnd = a + m_count;
+    const Entry *b = later.entries();
+    const Entry *const bEnd = b + later.m_count;
+    while (a != aEnd || b != bEnd) {
+        if (b == bEnd || (a != aEnd && a->what <= b->what)) {
+            if (b != bEnd && a->what == b->what)
+                ++b;
+            merged.push_back(*a++);
+        } else {
+            merged.push_back(*b++);
+        }
+    }
+    setEntries(std::move(merged));
+    if (!later.m_rare)
+        return;
+    for (TextEntry &t : later.m_rare->texts) {
+        const bool held = m_rare && std::any_of(m_rare->texts.begin(), m_rare->texts.end(), [&](const TextEntry &mine) {
+                              return mine.box == t.box;
+                          });
+        if (!held)
+            rare().texts.push_back(std::move(t));
+    }
+    if (later.m_rare->flags && !rare().flags)
+        m_rare->flags = std::move(later.m_rare->flags);
+}
+
+} // namespace mobrex
