@@ -118,7 +118,8 @@ TEST(Check, JsonReportHoldsEveryFileAndChange)
 TEST(Check, APipeInTheTreeIsReportedNotWaitedOn)
 {
     Pack pack;
-    pack.folder.fifo(QStringLiteral("pack/Race5.Map"));
+    if (pack.folder.fifo(QStringLiteral("pack/Race5.Map")).isEmpty())
+        GTEST_SKIP() << "named pipes in a folder exist on POSIX systems only";
     const clitest::Run run = runHere({QStringLiteral("check"), pack.path("pack/Race5.Map"), pack.path("pack")});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out.count(pack.path("pack/Race5.Map") + QStringLiteral(": this is a named pipe, not a file\n")), 2) << run.out.toStdString();

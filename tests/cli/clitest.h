@@ -17,10 +17,12 @@
 
 #include <ostream>
 
+#ifndef Q_OS_WIN
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // Texts in test failures as text, not as bytes.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -29,6 +31,13 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace mobrex::clitest {
+
+// A device that never ends, under a name the system always has.
+#ifdef Q_OS_WIN
+inline const QString EndlessDevice = QStringLiteral("NUL");
+#else
+inline const QString EndlessDevice = QStringLiteral("/dev/zero");
+#endif
 
 // What one run of the program gave.
 struct Run
@@ -120,7 +129,8 @@ inline MapBytes validMap(int flags = 3)
 class Folder
 {
 public:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // With the system's separators, as the program shows names.
+    QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
 
     QString write(const QString &name, const QByteArray &bytes) const
     {
@@ -132,11 +142,17 @@ public:
         return file;
     }
 
+    // A named pipe; empty where the system has none in its folders.
     QString fifo(const QString &name) const
     {
+#ifdef Q_OS_WIN
+        Q_UNUSED(name);
+        return QString();
+#else
         const QString file = path(name);
         ::mkfifo(QFile::encodeName(file).constData(), 0600);
         return file;
+#endif
     }
 
     static QByteArray contents(const QString &file)
@@ -144,6 +160,10 @@ public:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+#ifndef Q_OS_WIN
+    // Names that are no QString, and bytes in names that Windows refuses,
+    // exist on POSIX systems only.
 
     // The folder as the system takes it, for names that are no QString.
     QByteArray systemPath() const { return QFile::encodeName(m_dir.path()); }
@@ -183,6 +203,7 @@ public:
             ::closedir(dir);
         return files;
     }
+#endif
 
 private:
     QTemporaryDir m_dir;

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace mobrex {
 namespace {
@@ -27,9 +31,11 @@ TEST(InputFile, ReadsARegularFileUpToWhatIsAsked)
     EXPECT_EQ(in.bytes, QByteArray(1060, 'm'));
     EXPECT_EQ(in.size, 2000);
 
+#ifndef Q_OS_WIN
     // Through a link, too.
     ASSERT_TRUE(QFile::link(file, folder.path(QStringLiteral("Race2.Map"))));
     EXPECT_TRUE(InputFile::read(folder.path(QStringLiteral("Race2.Map"))));
+#endif
 }
 
 TEST(InputFile, RefusesWhatIsNoRegularFileWithoutWaiting)
@@ -42,18 +48,20 @@ TEST(InputFile, RefusesWhatIsNoRegularFileWithoutWaiting)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(InputFile::MaxSize + 1)); // sparse: nothing is written
     }
-    const struct
+    struct Case
     {
         QString path;
         const char *error;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {folder.path(QStringLiteral("Race5.Map")), "Race5.Map: the file does not exist"},
         {folder.path(QString()), "this is a folder, not a file"},
-        {fifo, "Race3.Map: this is a named pipe, not a file"},
-        {QStringLiteral("/dev/zero"), "/dev/zero: this is a device, not a file"},
+        {clitest::EndlessDevice, "this is a device, not a file"},
         {huge, "Race4.Map: the file is 1048577 bytes long, too large for this program's input (at most 1048576 bytes)"},
         {QString(), "no file name was given"},
     };
+    if (!fifo.isEmpty())
+        cases.push_back({fifo, "Race3.Map: this is a named pipe, not a file"});
     QElapsedTimer timer;
     timer.start();
     for (const auto &c : cases) {
@@ -64,23 +72,32 @@ TEST(InputFile, RefusesWhatIsNoRegularFileWithoutWaiting)
     }
     // A pipe that turns up where a listing saw a regular file is opened
     // without blocking and refused once open.
-    const InputFile swapped = InputFile::read(QFile::encodeName(fifo), fifo, 1060, true);
-    EXPECT_TRUE(swapped.errorString.contains(QLatin1String("named pipe"))) << swapped.errorString.toStdString();
+    if (!fifo.isEmpty()) {
+        const InputFile swapped = InputFile::read(QFile::encodeName(fifo), fifo, 1060, true);
+        EXPECT_TRUE(swapped.errorString.contains(QLatin1String("named pipe"))) << swapped.errorString.toStdString();
+    }
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST(InputFile, UnreadableFileGivesTheSystemsReason)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "file permissions that keep the owner from reading exist on POSIX systems only";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     Folder folder;
     const QString file = folder.write(QStringLiteral("Race6.Map"), "x");
     QFile::setPermissions(file, QFileDevice::WriteOwner);
     EXPECT_EQ(InputFile::read(file).errorString, QDir::toNativeSeparators(file) + QStringLiteral(": the file cannot be read: Permission denied"));
+#endif
 }
 
 TEST(FindMapFiles, TakesEveryRaceMapUnderAFolderInNameOrder)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "symbolic links need extra rights on Windows, and Qt makes shortcuts there instead";
+#else
     Folder folder;
     for (const char *name : {"b/Race2.Map", "b/race10.MAP", "a/RACE1.map", "Race.Map", "a/deep/er/Race7.Map", "Race3.Map.bak",
                              "notes.txt", "MyRace4.Map", "Race5.Mapx", "elsewhere/Race8.Map"})
@@ -100,6 +117,7 @@ TEST(FindMapFiles, TakesEveryRaceMapUnderAFolderInNameOrder)
     }
     EXPECT_EQ(names, (QStringList{"Race.Map", "a/RACE1.map", "a/deep/er/Race7.Map", "b/Race2.Map", "b/race10.MAP",
                                   "elsewhere/Race8.Map", "tree/Race8.Map", "tree/Race9.Map"}));
+#endif
 }
 
 TEST(FindMapFiles, AFileStandsForItselfAndAnEmptyFolderIsAFault)
@@ -121,22 +139,26 @@ TEST(OutputFile, GoesOnlyToAFileThatIsNoInput)
 {
     Folder folder;
     const QString input = folder.write(QStringLiteral("Race1.Map"), "map");
-    ASSERT_TRUE(QFile::link(input, folder.path(QStringLiteral("link.Map"))));
     const QString fifo = folder.fifo(QStringLiteral("pipe.png"));
     const QByteArray in = QFile::encodeName(input);
     EXPECT_EQ(CheckOutputPath(QFile::encodeName(folder.path(QStringLiteral("new.png"))), {in}).errorString, QString());
     EXPECT_EQ(CheckOutputPath(QFile::encodeName(folder.write(QStringLiteral("old.png"), "png")), {in}).errorString, QString());
-    const struct
+    struct Case
     {
         QString path;
         const char *error;
-    } refused[] = {
-        {input, "Race1.Map: this is the input file; the output goes to another file"},
-        {folder.path(QStringLiteral("link.Map")), "link.Map: this is the input file"},
-        {folder.path(QString()), "this is a folder, not a file; the output goes only to a file"},
-        {fifo, "pipe.png: this is a named pipe, not a file"},
-        {QStringLiteral("/dev/null"), "/dev/null: this is a device, not a file"},
     };
+    std::vector<Case> refused = {
+        {input, "Race1.Map: this is the input file; the output goes to another file"},
+        {folder.path(QString()), "this is a folder, not a file; the output goes only to a file"},
+        {clitest::EndlessDevice, "this is a device, not a file"},
+    };
+    if (!fifo.isEmpty())
+        refused.push_back({fifo, "pipe.png: this is a named pipe, not a file"});
+#ifndef Q_OS_WIN
+    ASSERT_TRUE(QFile::link(input, folder.path(QStringLiteral("link.Map"))));
+    refused.push_back({folder.path(QStringLiteral("link.Map")), "link.Map: this is the input file"});
+#endif
     for (const auto &c : refused) {
         const QString error = CheckOutputPath(QFile::encodeName(c.path), {in}).errorString;
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
@@ -162,6 +184,9 @@ TEST(OutputFile, IsReplacedWholeOrNotAtAll)
 // new file under the name given, and the other name keeps the old bytes.
 TEST(OutputFile, WritesThroughASymbolicLinkAndSplitsAHardLink)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "symbolic links need extra rights on Windows, and Qt makes shortcuts there instead";
+#else
     Folder folder;
     const QString map = folder.write(QStringLiteral("Race1.Map"), clitest::validMap(3).data);
     const QString target = folder.write(QStringLiteral("real/Race1.json"), "old");
@@ -180,10 +205,14 @@ TEST(OutputFile, WritesThroughASymbolicLinkAndSplitsAHardLink)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u);
+#endif
 }
 
 TEST(OutputFile, AWriteThatFailsAtTheFlushLeavesTheOldFile)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a limit on file sizes (RLIMIT_FSIZE) exists on POSIX systems only";
+#else
     // A limit on the size of files written stands in for a full disk: the
     // buffered bytes fail only when they are flushed.
     Folder folder;
@@ -201,6 +230,7 @@ TEST(OutputFile, AWriteThatFailsAtTheFlushLeavesTheOldFile)
     EXPECT_TRUE(error.startsWith(file + QStringLiteral(": the file cannot be written"))) << error.toStdString();
     EXPECT_EQ(Folder::contents(file), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("map.png")});
+#endif
 }
 
 } // namespace

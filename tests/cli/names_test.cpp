@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+// Names with control characters or bytes that are not UTF-8 cannot be
+// made on Windows, which refuses both in file names.
+#ifndef Q_OS_WIN
+
 namespace mobrex {
 namespace {
 
@@ -180,3 +184,5 @@ TEST(HostileNames, ANameThatIsNotUtf8ReachesItsFileFromTheCommandLine)
 
 } // namespace
 } // namespace mobrex
+
+#endif // Q_OS_WIN

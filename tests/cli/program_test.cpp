@@ -89,6 +89,8 @@ TEST(Program, RefusesAPipeAndWritesNothing)
 {
     Folder folder;
     const QString fifo = folder.fifo(QStringLiteral("Race7.Map"));
+    if (fifo.isEmpty())
+        GTEST_SKIP() << "named pipes in a folder exist on POSIX systems only";
     const QString png = folder.path(QStringLiteral("map.png"));
     const clitest::Run run = runProgram({QStringLiteral("render"), fifo, QStringLiteral("-o"), png});
     EXPECT_EQ(run.status, 2);
@@ -111,7 +113,7 @@ const BadInput badInputs[] = {
     {"Folder", [](const Folder &f) { QDir().mkpath(f.path(QStringLiteral("Race2.Map"))); return f.path(QStringLiteral("Race2.Map")); },
      ": this is a folder, not a file", ": this is a folder, not a file"},
     {"Pipe", [](const Folder &f) { return f.fifo(QStringLiteral("Race3.Map")); }, ": this is a named pipe, not a file", ": this is a named pipe, not a file"},
-    {"Device", [](const Folder &) { return QStringLiteral("/dev/zero"); }, ": this is a device, not a file", ": this is a device, not a file"},
+    {"Device", [](const Folder &) { return clitest::EndlessDevice; }, ": this is a device, not a file", ": this is a device, not a file"},
     {"Huge", [](const Folder &f) {
          QFile file(f.path(QStringLiteral("Race4.Map")));
          file.open(QIODevice::WriteOnly);
@@ -135,6 +137,8 @@ TEST_P(BadInputs, AreNamedAndNothingIsWritten)
     const auto &[command, bad] = GetParam();
     Folder folder;
     const QString input = bad.make(folder);
+    if (input.isEmpty())
+        GTEST_SKIP() << "named pipes in a folder exist on POSIX systems only";
     const QString output = folder.path(QStringLiteral("out.file"));
     QStringList args{QString::fromLatin1(command.command), input};
     if (command.writes)
