@@ -6,9 +6,16 @@ namespace mobrex {
 
 FlagStatus FlagStatus::of(const MapGrid &grid)
 {
+    int16_t count = 0;
+    while (count < MapGrid::FlagCount && !grid.flags()[count].isEmpty())
+        ++count;
+    return of(grid, count);
+}
+
+FlagStatus FlagStatus::of(const MapGrid &grid, int16_t count)
+{
     FlagStatus status;
-    while (status.count < MapGrid::FlagCount && !grid.flags()[status.count].isEmpty())
-        ++status.count;
+    status.count = count;
     status.current = grid.GetFlagNr();
     int16_t nx = status.current;
     int16_t ny = status.current;
@@ -133,13 +140,13 @@ void MapDocument::setCurrentFlag(int nr)
     // one past the last flag.
     const int16_t n = m_state.grid.GetNoFlags();
     m_state.grid.setflagnr(static_cast<int16_t>(std::min<int>(MapLimits::CurrentFlag.clamp(nr), n)));
-    emit currentFlagChanged(FlagStatus::of(m_state.grid));
+    emit currentFlagChanged(FlagStatus::of(m_state.grid, n));
 }
 
 void MapDocument::settleFlags()
 {
-    m_state.grid.GetNoFlags();
-    emit flagsCounted(FlagStatus::of(m_state.grid));
+    const int16_t n = m_state.grid.GetNoFlags();
+    emit flagsCounted(FlagStatus::of(m_state.grid, n));
 }
 
 void MapDocument::beginGesture()

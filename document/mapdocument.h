@@ -19,8 +19,9 @@ struct FlagStatus
     float x = 0.0f;
     float y = 0.0f;
 
-    // Of a grid whose flag table has no gaps.
+    // Of a grid whose flag table has no gaps; count when it is known.
     static FlagStatus of(const MapGrid &grid);
+    static FlagStatus of(const MapGrid &grid, int16_t count);
 };
 
 // The map being edited: its values, its grid, the file name the editor
