@@ -51,7 +51,19 @@ Options parseOptions(int argc, char **argv)
         options.status = 2;
         return options;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // The parser names the program in the usage line after the
+        // application object's first argument, so one is made for the help.
+        int count = argc;
+        if (parser.isSet(QStringLiteral("help-all"))) {
+            // Qt's own options are listed by a GUI application; on the
+            // offscreen platform it needs no display. process() prints and
+            // exits.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication app(count, argv);
+            parser.process(arguments);
+        }
+        QCoreApplication app(count, argv);
         std::fputs(qPrintable(parser.helpText()), stdout);
         options.exit = true;
         return options;

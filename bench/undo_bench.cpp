@@ -3,6 +3,7 @@
 
 #include "fakeservices.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapedit.h"
 #include "mapfile.h"
 #include "samplemap.h"
@@ -63,7 +64,7 @@ struct Editor
     {
         const QPointF at(MapEdit::CellSize * x + 10, MapEdit::CellSize * y + 10);
         QMouseEvent event(type, at, at, button, buttons, modifiers);
-        QApplication::sendEvent(form->MapEdit1, &event);
+        QApplication::sendEvent(ui(*form).MapEdit1, &event);
     }
 
     // A click that paints cell i (left) or clears it (right), in turns, so
@@ -79,7 +80,7 @@ struct Editor
     // A Ctrl-drag that lays 64 flags from flag 0, on two paths in turns.
     void flagTrail(int i)
     {
-        form->CurFlagSB->setValue(0);
+        ui(*form).CurFlagSB->setValue(0);
         const int shift = i % 2;
         auto at = [&](int j) { return QPoint(1 + (j + shift) % 15, j / 15); };
         mouse(QEvent::MouseButtonPress, at(0).x(), at(0).y(), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
@@ -88,12 +89,12 @@ struct Editor
         mouse(QEvent::MouseButtonRelease, at(63).x(), at(63).y(), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
     }
 
-    void changeAngle(int i) { form->AngleSB->setValue(i % 2 == 0 ? 90 : 180); }
+    void changeAngle(int i) { ui(*form).AngleSB->setValue(i % 2 == 0 ? 90 : 180); }
 
     void open(int i)
     {
         services.fileReplies.push_back(maps[i % 2]);
-        form->TB_ButtonClick(QStringLiteral("open"));
+        click(*form, QStringLiteral("open"));
     }
 
     QTemporaryDir dir;
@@ -168,13 +169,13 @@ void BM_UndoRedo10000Steps(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < count; ++i)
-            editor.form->TB_ButtonClick(QStringLiteral("undo"));
+            click(*editor.form, QStringLiteral("undo"));
         const double undo = double(timer.nsecsElapsed());
         timer.restart();
         for (int i = 0; i < count; ++i)
-            editor.form->TB_ButtonClick(QStringLiteral("redo"));
+            click(*editor.form, QStringLiteral("redo"));
         const double redo = double(timer.nsecsElapsed());
-        if (stack.index() != count || editor.form->MapEdit1->GetTile(0, 0) != 0) {
+        if (stack.index() != count || ui(*editor.form).MapEdit1->GetTile(0, 0) != 0) {
             state.SkipWithError("undo and redo did not go all the way");
             return;
         }

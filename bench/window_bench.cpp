@@ -8,6 +8,7 @@
 #include "fakeservices.h"
 #include "instructioncounter.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapedit.h"
 #include "serversync.h"
 
@@ -92,9 +93,9 @@ struct ShownForm
             return false;
         }
         form = std::make_unique<MainForm>(services, folder.tilelist());
-        gridPaints = std::make_unique<PaintCounter>(form->MapEdit1);
+        gridPaints = std::make_unique<PaintCounter>(ui(*form).MapEdit1);
         form->show();
-        if (!processUntil([&] { return gridPaints->paints > 0 && !form->Timer1.isArmed(); })) {
+        if (!processUntil([&] { return gridPaints->paints > 0 && !timer(*form).isArmed(); })) {
             state.SkipWithError("the window did not show");
             return false;
         }
@@ -159,7 +160,7 @@ int64_t sendInTurn(benchmark::State &state, ShownForm &shown, std::span<QMouseEv
     const int before = shown.gridPaints->paints;
     size_t k = 0;
     timedSteps(state, shown.form.get(), [&] {
-        QApplication::sendEvent(shown.form->MapEdit1, &events[k]);
+        QApplication::sendEvent(ui(*shown.form).MapEdit1, &events[k]);
         k = k + 1 == events.size() ? 0 : k + 1;
     });
     state.counters["grid_paints_per_event"] =
@@ -177,7 +178,7 @@ void BM_MainForm_MoveChangingNothing(benchmark::State &state)
     if (!shown.open(state))
         return;
     QMouseEvent paint = press(cellCentre(5, 7), Qt::LeftButton);
-    QApplication::sendEvent(shown.form->MapEdit1, &paint);
+    QApplication::sendEvent(ui(*shown.form).MapEdit1, &paint);
     QCoreApplication::processEvents();
     const QPointF at = cellCentre(5, 7);
     QMouseEvent move[1] = {QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier)};
@@ -196,7 +197,7 @@ void BM_MainForm_PressPaintingACell(benchmark::State &state)
         return;
     QMouseEvent events[2] = {press(cellCentre(5, 7), Qt::LeftButton), press(cellCentre(5, 7), Qt::RightButton)};
     const bool lastWasLeft = sendInTurn(state, shown, events) % 2 == 1;
-    if (shown.form->MapEdit1->GetTile(5, 7) != (lastWasLeft ? 1 : 0))
+    if (ui(*shown.form).MapEdit1->GetTile(5, 7) != (lastWasLeft ? 1 : 0))
         state.SkipWithError("the cell was not painted");
 }
 BENCHMARK(BM_MainForm_PressPaintingACell)->Apply(roundsFromEnvironment);
@@ -211,7 +212,7 @@ void BM_MainForm_CtrlPressPlacingAFlag(benchmark::State &state)
     ShownForm shown;
     if (!shown.open(state))
         return;
-    MapEdit &grid = *shown.form->MapEdit1;
+    MapEdit &grid = *ui(*shown.form).MapEdit1;
     for (int j = 0; j < 64; ++j) {
         QMouseEvent place = press(cellCentre(1 + j % 15, j / 15), Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(&grid, &place);
@@ -261,7 +262,7 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
     ShownForm shown;
     if (!shown.open(state))
         return;
-    MapEdit &grid = *shown.form->MapEdit1;
+    MapEdit &grid = *ui(*shown.form).MapEdit1;
     QMouseEvent first = press(cellCentre(1, 0), Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &first);
     for (int j = 1; j < 64; ++j) {
@@ -272,13 +273,13 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
     const QPointF end = cellCentre(4, 4);
     QMouseEvent release(QEvent::MouseButtonRelease, end, grid.mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &release);
-    if (grid.GetNoFlags() != 64 || shown.form->document().undoStack()->count() != 1) {
+    if (grid.GetNoFlags() != 64 || document(*shown.form).undoStack()->count() != 1) {
         state.SkipWithError("the stroke did not lay 64 flags in one step");
         return;
     }
     bool undone = false;
     for (auto _ : state) {
-        shown.form->TB_ButtonClick(undone ? QStringLiteral("redo") : QStringLiteral("undo"));
+        click(*shown.form, undone ? QStringLiteral("redo") : QStringLiteral("undo"));
         undone = !undone;
         QCoreApplication::processEvents();
     }
@@ -305,13 +306,13 @@ void BM_MainForm_Open(benchmark::State &state)
     size_t k = 0;
     timedSteps(state, shown.form.get(), [&] {
         shown.services.fileReplies.push_back(maps[k]);
-        shown.form->TB_ButtonClick(QStringLiteral("open"));
-        shown.form->Timer1.Disarm();
+        click(*shown.form, QStringLiteral("open"));
+        timer(*shown.form).Disarm();
         k = 1 - k;
     });
     if (!shown.services.messages.isEmpty())
         state.SkipWithError(qPrintable(QStringLiteral("the open had something to say: ") + shown.services.messages.first().text));
-    else if (shown.form->document().fileName() != maps[1 - k])
+    else if (document(*shown.form).fileName() != maps[1 - k])
         state.SkipWithError("the map was not opened");
 }
 BENCHMARK(BM_MainForm_Open)->Apply(roundsFromEnvironment);
@@ -330,7 +331,7 @@ void BM_MainForm_StartUpToFirstPaint(benchmark::State &state)
     }
     for (auto _ : state) {
         auto form = std::make_unique<MainForm>(services, folder.tilelist());
-        PaintCounter paints(form->MapEdit1);
+        PaintCounter paints(ui(*form).MapEdit1);
         form->show();
         if (!processUntil([&] { return paints.paints > 0; })) {
             state.SkipWithError("the window was never painted");

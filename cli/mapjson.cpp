@@ -26,6 +26,7 @@ namespace {
 const char *const TopFields[] = {"format", "raceHeight", "matrixHeightExtra", "groundType", "backgroundColour",
                                  "viewDistance", "carDistance", "tiles", "screenSize", "angle", "cells", "flags"};
 const char *const ColourFields[] = {"red", "green", "blue"};
+constexpr int GridSize = MapLimits::GridSize;
 
 QByteArray number(int v)
 {
@@ -66,11 +67,11 @@ QByteArray write(const MapFile &m)
         for (const int16_t v : column)
             width = qMax(width, number(v).size());
     out += "  \"cells\": [\n";
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < GridSize; ++y) {
         out += "    [";
-        for (int x = 0; x < 16; ++x)
+        for (int x = 0; x < GridSize; ++x)
             out += (x ? ", " : "") + number(m.cells[x][y]).rightJustified(width, ' ');
-        out += y < 15 ? "],\n" : "]\n";
+        out += y < GridSize - 1 ? "],\n" : "]\n";
     }
     out += "  ],\n";
 
@@ -255,11 +256,11 @@ ReadResult read(const QByteArray &json, const QString &fileName)
     m.screenSize = in.int16(o.value(QLatin1String("screenSize")), path("screenSize"));
     m.angle = in.int16(o.value(QLatin1String("angle")), path("angle"));
 
-    if (const auto rows = in.array(o.value(QLatin1String("cells")), path("cells"), 16, 16, QStringLiteral("rows"))) {
-        for (int y = 0; y < 16; ++y) {
+    if (const auto rows = in.array(o.value(QLatin1String("cells")), path("cells"), GridSize, GridSize, QStringLiteral("rows"))) {
+        for (int y = 0; y < GridSize; ++y) {
             const QString rowPath = at(path("cells"), y);
-            if (const auto row = in.array(rows->at(y), rowPath, 16, 16, QStringLiteral("cells"))) {
-                for (int x = 0; x < 16; ++x)
+            if (const auto row = in.array(rows->at(y), rowPath, GridSize, GridSize, QStringLiteral("cells"))) {
+                for (int x = 0; x < GridSize; ++x)
                     m.cells[x][y] = in.int16(row->at(x), at(rowPath, x));
             }
         }

@@ -42,7 +42,7 @@ void drawNumbers(QImage &image, const MapGrid &grid, int scale)
     const MapGrid::Flags &flags = grid.flags();
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
         const Flag &f = flags[j];
-        if (!(f.x > 0 || f.y > 0)) // as GridPicture decides which rings to draw
+        if (!f.showsRing())
             continue;
         const std::pair<int, int> cell{int(f.x), int(f.y)};
         numbers[cell] << QString::number(j);

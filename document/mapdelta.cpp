@@ -24,7 +24,7 @@ int16_t &number(MapState &s, int k)
     case 3:
     case 4:
     case 5:
-        return s.backgroundColour[k - 3];
+        return s.backgroundColor[k - 3];
     case 6:
         return s.viewDistance;
     case 7:

@@ -4,12 +4,27 @@
 
 namespace mobrex {
 
-namespace {
-
-int16_t int16(int v)
+FlagStatus FlagStatus::of(const MapGrid &grid)
 {
-    return static_cast<int16_t>(v);
+    int16_t count = 0;
+    while (count < MapGrid::FlagCount && !grid.flags()[count].isEmpty())
+        ++count;
+    return of(grid, count);
 }
+
+FlagStatus FlagStatus::of(const MapGrid &grid, int16_t count)
+{
+    FlagStatus status;
+    status.count = count;
+    status.current = grid.GetFlagNr();
+    int16_t nx = status.current;
+    int16_t ny = status.current;
+    status.x = grid.GetFlagX(nx);
+    status.y = grid.GetFlagY(ny);
+    return status;
+}
+
+namespace {
 
 // The history's memory is bounded by its number of steps: a step holds
 // what it changed, and none holds more than a whole map changed (every
@@ -50,55 +65,59 @@ void MapDocument::change(Value value, const MapState &after)
     if (after.savesSameAs(m_state)) {
         // Nothing a save writes has changed: no step.
         m_state = after;
-        emit valuesChanged();
+        emit valuesChanged(m_state);
         return;
     }
     endStroke();
     m_undoStack.push(new MapCommand(*this, QStringLiteral("Change"), m_state, after, int(value), m_gesture));
 }
 
-void MapDocument::changeValue(Value value, int16_t MapState::*field, int held)
+void MapDocument::changeSettings(Value value, MapState after)
+{
+    static_cast<MapSettings &>(after) = HeldSettings(after);
+    change(value, after);
+}
+
+void MapDocument::changeValue(Value value, int16_t MapSettings::*field, int v)
 {
     MapState after = m_state;
-    after.*field = int16(held);
-    change(value, after);
+    after.*field = Saturate16(v);
+    changeSettings(value, after);
 }
 
 void MapDocument::setRaceHeight(int value)
 {
-    MapState after = m_state;
-    after.raceHeight = int16(MapLimits::RaceHeight.clamp(value));
-    // Race height plus the extra height never falls below 1.
-    after.matrixHeightExtra = int16(std::max<int>(after.matrixHeightExtra, MapLimits::MatrixHeightExtra(after.raceHeight).minimum));
-    change(Value::RaceHeight, after);
+    // Race height plus the extra height never falls below 1: holding the
+    // settings raises the extra height with the race height.
+    changeValue(Value::RaceHeight, &MapSettings::raceHeight, value);
 }
 
 void MapDocument::setMatrixHeightExtra(int value)
 {
-    changeValue(Value::MatrixHeightExtra, &MapState::matrixHeightExtra, MapLimits::MatrixHeightExtra(m_state.raceHeight).clamp(value));
+    changeValue(Value::MatrixHeightExtra, &MapSettings::matrixHeightExtra, value);
 }
 
 void MapDocument::setGroundType(int index)
 {
-    changeValue(Value::GroundType, &MapState::groundType, MapLimits::GroundType.contains(index) ? index : MapDefaults::GroundType);
+    changeValue(Value::GroundType, &MapSettings::groundType, index);
 }
 
-void MapDocument::setBackgroundColour(int red, int green, int blue)
+void MapDocument::setBackgroundColor(int red, int green, int blue)
 {
     MapState after = m_state;
-    const int mask = MapLimits::ColourComponent.maximum;
-    after.backgroundColour = {int16(red & mask), int16(green & mask), int16(blue & mask)};
-    change(Value::BackgroundColour, after);
+    // Only the low eight bits count, and a 16-bit number keeps them.
+    after.backgroundColor = {static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue)};
+    changeSettings(Value::BackgroundColor, after);
 }
 
 void MapDocument::setViewDistance(int value)
 {
-    changeValue(Value::ViewDistance, &MapState::viewDistance, MapLimits::ViewDistance.clamp(value));
+    changeValue(Value::ViewDistance, &MapSettings::viewDistance, value);
 }
 
 void MapDocument::setCarDistance(int value)
 {
-    changeValue(Value::CarDistance, &MapState::carDistance, MapLimits::CarDistance.clamp(value));
+    changeValue(Value::CarDistance, &MapSettings::carDistance, value);
 }
 
 void MapDocument::setTileText(int box, const QString &text)
@@ -124,12 +143,12 @@ void MapDocument::selectTileset(int entry)
 
 void MapDocument::setScreenSize(int value)
 {
-    changeValue(Value::ScreenSize, &MapState::screenSize, MapLimits::ScreenSize.clamp(value));
+    changeValue(Value::ScreenSize, &MapSettings::screenSize, value);
 }
 
 void MapDocument::setAngle(int barValue)
 {
-    changeValue(Value::Angle, &MapState::angle, MapLimits::wrapAngle(barValue));
+    changeValue(Value::Angle, &MapSettings::angle, barValue);
 }
 
 void MapDocument::setCurrentFlag(int nr)
@@ -137,12 +156,24 @@ void MapDocument::setCurrentFlag(int nr)
     // Counting compacts the flag table; the current flag may stand at most
     // one past the last flag.
     const int16_t n = m_state.grid.GetNoFlags();
-    const int16_t v = int16(std::min<int>(MapLimits::CurrentFlag.clamp(nr), n));
-    const bool moved = v != m_state.grid.GetFlagNr();
-    m_state.grid.setflagnr(v);
-    // A number that had to be lowered is shown lowered.
-    if (moved || v != nr)
-        emit valuesChanged();
+    m_state.grid.setflagnr(static_cast<int16_t>(std::min<int>(MapLimits::CurrentFlag.clamp(nr), n)));
+    emit currentFlagChanged(FlagStatus::of(m_state.grid, n));
+}
+
+void MapDocument::settleFlags()
+{
+    const int16_t n = m_state.grid.GetNoFlags();
+    emit flagsCounted(FlagStatus::of(m_state.grid, n));
+}
+
+void MapDocument::beginGesture()
+{
+    m_gesture = ++m_lastGesture;
+}
+
+void MapDocument::endGesture()
+{
+    m_gesture = 0;
 }
 
 void MapDocument::beginStroke()
@@ -162,18 +193,31 @@ void MapDocument::endStroke()
     m_undoStack.push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
 }
 
+void MapDocument::start()
+{
+    endStroke();
+    m_undoStack.clear();
+    restore(MapState::defaults(m_tilesets), QString());
+    announceReplaced();
+}
+
 void MapDocument::newMap()
 {
     endStroke();
     const MapState after = MapState::defaults(m_tilesets);
-    if (after.savesSameAs(m_state)) {
-        m_state = after;
-        emit valuesChanged();
-        emit replaced();
-        return;
-    }
-    m_undoStack.push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
-    emit replaced();
+    if (after.savesSameAs(m_state))
+        restore(after, m_fileName);
+    else
+        m_undoStack.push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
+    announceReplaced();
+}
+
+void MapDocument::announceReplaced()
+{
+    // The flag labels count the flags of the map shown; counting closes the
+    // table's gaps as it does after an edit of the grid.
+    m_state.grid.GetNoFlags();
+    emit replaced(m_state);
 }
 
 std::optional<MapCheck> MapDocument::read(const QString &fileName, QString *error, MapState *state)
@@ -216,8 +260,8 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
         command->withFileNames(m_fileName, fileName);
         m_undoStack.push(command);
     }
-    emit replaced();
     settleCleanState(*check);
+    announceReplaced();
     return result;
 }
 
@@ -234,7 +278,7 @@ bool MapDocument::restoreUnsaved(const MapState &state, const QString &fileName)
     auto *command = new MapCommand(*this, QStringLiteral("Restore unsaved map"), m_state, after);
     command->withFileNames(m_fileName, fileName);
     m_undoStack.push(command);
-    emit replaced();
+    announceReplaced();
     return true;
 }
 
@@ -273,21 +317,21 @@ void MapDocument::undo()
 {
     endStroke();
     m_undoStack.undo();
-    emit replaced();
+    announceReplaced();
 }
 
 void MapDocument::redo()
 {
     endStroke();
     m_undoStack.redo();
-    emit replaced();
+    announceReplaced();
 }
 
 void MapDocument::restore(const MapState &state, const QString &fileName)
 {
     m_state = state;
     setFileName(fileName);
-    emit valuesChanged();
+    emit valuesChanged(m_state);
 }
 
 } // namespace mobrex

@@ -10,12 +10,27 @@
 
 namespace mobrex {
 
+// What the flag labels and the flag bar show: the number of flags, the
+// current flag and the cell of the entry it names.
+struct FlagStatus
+{
+    int16_t count = 0;
+    int16_t current = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+
+    // Of a grid whose flag table has no gaps; count when it is known.
+    static FlagStatus of(const MapGrid &grid);
+    static FlagStatus of(const MapGrid &grid, int16_t count);
+};
+
 // The map being edited: its values, its grid, the file name the editor
 // refers to (the level label and "Test" follow it), and the undo stack with
 // its clean state. Every change goes through here, and here the map's rules
 // are applied: the ranges, the angle's wrap, the bound of the extra height,
 // the current flag's limit and the colour mask. The window's controls show
-// the document and send it the user's changes.
+// the document and send it the user's changes; what changed comes back out
+// through the signals, and only through them, whoever made the change.
 //
 // A step is one user action that changes what a save would write; the
 // current flag number and the tileset entry shown ride along but make no
@@ -32,7 +47,7 @@ public:
         RaceHeight,
         MatrixHeightExtra,
         GroundType,
-        BackgroundColour,
+        BackgroundColor,
         ViewDistance,
         CarDistance,
         TileText0,
@@ -53,6 +68,9 @@ public:
     const TilesetCatalogue &tilesets() const { return m_tilesets; }
 
     const MapState &state() const { return m_state; }
+    // Whether the tileset entry shown leaves its numbers to the tile boxes
+    // (an entry without numbers of its own), so that they are shown.
+    bool tileBoxesShown() const { return SelectTileset(m_tilesets, m_state.tilesetEntry).boxesVisible; }
 
     // The user's changes, each applying its rule. Each change that alters
     // what a save writes is one undo step, or merges into the step of the
@@ -60,7 +78,7 @@ public:
     void setRaceHeight(int value);
     void setMatrixHeightExtra(int value);
     void setGroundType(int index);
-    void setBackgroundColour(int red, int green, int blue);
+    void setBackgroundColor(int red, int green, int blue);
     void setViewDistance(int value);
     void setCarDistance(int value);
     void setTileText(int box, const QString &text);
@@ -68,20 +86,44 @@ public:
     void setScreenSize(int value);
     void setAngle(int barValue);
     // The current flag, at most one past the last flag; no undo step.
+    // Announced by currentFlagChanged, also when nothing had to change.
     void setCurrentFlag(int nr);
 
-    // Changes of one value made while the same non-zero gesture is current
-    // merge into one step; 0 ends the gesture.
-    void setGesture(int gesture) { m_gesture = gesture; }
-    int gesture() const { return m_gesture; }
+    // One gesture of the user on a control: a press and release of the
+    // mouse, a key's autorepeat run, one stay of the focus in a tile box,
+    // one colour dialog. Changes of one value between beginGesture and
+    // endGesture merge into one step; a gesture begun inside another ends
+    // it first.
+    void beginGesture();
+    void endGesture();
+    bool inGesture() const { return m_gesture != 0; }
 
-    // The grid, for the grid widget's operations. Mouse edits belong to a
-    // stroke: beginStroke at the press, endStroke at the release makes the
-    // whole stroke one step when it changed what a save writes.
-    MapGrid &grid() { return m_state.grid; }
+    // The grid's operations, by the names MapGrid gives them. They announce
+    // nothing: the grid widget that calls them redraws by its own rules and
+    // then asks for settleFlags. Mouse edits belong to a stroke:
+    // beginStroke at the press, endStroke at the release makes the whole
+    // stroke one step when it changed what a save writes; outside a stroke
+    // they make no step.
     const MapGrid &grid() const { return m_state.grid; }
     void beginStroke();
     void endStroke();
+    bool paintCell(int x, int y, int32_t value) { return m_state.grid.PaintCell(x, y, value); }
+    bool placeFlag(int x, int y) { return m_state.grid.PlaceFlag(x, y); }
+    void limitFlagNr() { m_state.grid.LimitFlagNr(); }
+    void setTile(double x, double y, int16_t tile) { m_state.grid.SetTile(x, y, tile); }
+    void setFlagX(int16_t &nr, int16_t i) { m_state.grid.SetFlagX(nr, i); }
+    void setFlagY(int16_t &nr, int16_t i) { m_state.grid.SetFlagY(nr, i); }
+    void setFlagNr(int16_t nr) { m_state.grid.setflagnr(nr); }
+    int16_t countFlags() { return m_state.grid.GetNoFlags(); }
+    void sortFlags() { m_state.grid.sortFlags(); }
+    void clearGrid() { m_state.grid.Clear(); }
+    // After an edit of the grid: counts the flags, which closes the gaps in
+    // the flag table, and announces flagsCounted.
+    void settleFlags();
+
+    // The map of a new window: a new map with the catalogue's entry 0, as
+    // the start of the undo history. Announced by replaced.
+    void start();
 
     // Starts a new map: one step, or none when the map is new already.
     void newMap();
@@ -120,31 +162,40 @@ public:
     void restore(const MapState &state, const QString &fileName);
 
 signals:
-    // Values changed by a rule, by undo or redo, by "new" or by "open": the
-    // controls show them again.
-    void valuesChanged();
-    // Undo, redo, "new" or "open" replaced the map as a whole: everything
-    // that shows it is redrawn.
-    void replaced();
+    // Values changed by a setter, by its rule, or by undo, redo, "new" or
+    // "open": the controls show them.
+    void valuesChanged(const MapState &state);
+    // Undo, redo, "new", "open" or the start replaced the map as a whole,
+    // its flag table closed: everything that shows it is shown again.
+    void replaced(const MapState &state);
+    // The flags counted after an edit of the grid.
+    void flagsCounted(const FlagStatus &flags);
+    // The current flag set (and limited) by setCurrentFlag.
+    void currentFlagChanged(const FlagStatus &flags);
     void fileNameChanged(const QString &fileName);
     void modifiedChanged(bool modified);
 
 private:
     // Records the change from the present state to after as one step.
     void change(Value value, const MapState &after);
-    // The same for one 16-bit value, held already as the rules give it.
-    void changeValue(Value value, int16_t MapState::*field, int held);
+    // The same for one setting, held as the rules give it.
+    void changeValue(Value value, int16_t MapSettings::*field, int v);
     void settleCleanState(const MapCheck &check);
     std::optional<MapCheck> read(const QString &fileName, QString *error, MapState *state);
     // open and openAsStart: the file read and checked, then a step or the
     // start of the history.
     OpenResult openMap(const QString &fileName, bool asStart);
+    // Closes the flag table as the shown map has it, and says replaced.
+    void announceReplaced();
+    // Brings the settings in after into the ranges and records the change.
+    void changeSettings(Value value, MapState after);
 
     TilesetCatalogue m_tilesets;
     MapState m_state;
     QString m_fileName;
     QUndoStack m_undoStack;
-    int m_gesture = 0;
+    int m_gesture = 0;     // the gesture under way, 0 for none
+    int m_lastGesture = 0; // the number the last gesture had
     bool m_inStroke = false;
     MapState m_strokeStart; // kept between strokes, so a stroke allocates nothing
 };

@@ -13,22 +13,15 @@
 namespace mobrex {
 
 // Every value of the map being edited, as the editor holds it: the level's
-// settings, the four tile boxes' texts (the user may type anything there;
-// a save reads them as numbers), the tileset entry shown, and the grid with
-// its flags and current flag number. An undo step restores one of these.
-struct MapState
+// settings (the same list as a file's), the four tile boxes' texts (the user
+// may type anything there; a save reads them as numbers), the tileset entry
+// shown, and the grid with its flags and current flag number. An undo step
+// restores one of these.
+struct MapState : MapSettings
 {
-    int16_t raceHeight = MapDefaults::RaceHeight; // the window shows half of it
-    int16_t matrixHeightExtra = MapDefaults::MatrixHeightExtra;
-    int16_t groundType = MapDefaults::GroundType;
-    std::array<int16_t, 3> backgroundColour{}; // red, green, blue
-    int16_t viewDistance = MapDefaults::ViewDistance;
-    int16_t carDistance = MapDefaults::CarDistance;
     std::array<QString, 4> tileTexts;
     int tilesetEntry = MapDefaults::TilesetEntry;
     MapGrid grid;
-    int16_t screenSize = MapDefaults::ScreenSize;
-    int16_t angle = MapDefaults::Angle;
 
     bool operator==(const MapState &) const = default;
 

@@ -32,7 +32,7 @@ template<typename Stream, typename State>
 void fields(Stream &stream, State &s)
 {
     stream & s.raceHeight & s.matrixHeightExtra & s.groundType;
-    for (auto &c : s.backgroundColour)
+    for (auto &c : s.backgroundColor)
         stream & c;
     stream & s.viewDistance & s.carDistance;
     for (auto &text : s.tileTexts)

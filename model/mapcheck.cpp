@@ -101,30 +101,35 @@ MapCheck CheckReadMap(const MapFile &read)
     MapFile &held = check.held;
     held = read;
 
-    auto hold = [&](Field field, int16_t &value, int heldValue) {
-        if (heldValue != value)
-            check.changes.append({Kind::Changed, field, 0, value, heldValue});
-        value = static_cast<int16_t>(heldValue);
+    // Each value as its control takes it, through the one rule the
+    // document's setters use.
+    const MapSettings settings = HeldSettings(read);
+    static_cast<MapSettings &>(held) = settings;
+    const struct
+    {
+        Field field;
+        int16_t MapSettings::*value;
+    } fields[] = {
+        {Field::RaceHeight, &MapSettings::raceHeight},     {Field::MatrixHeight, &MapSettings::matrixHeightExtra},
+        {Field::GroundType, &MapSettings::groundType},     {Field::ViewDistance, &MapSettings::viewDistance},
+        {Field::CarDistance, &MapSettings::carDistance},   {Field::ScreenSize, &MapSettings::screenSize},
+        {Field::Angle, &MapSettings::angle},
     };
-
-    // Each value as its control takes it; the extra height's lower bound
-    // follows the race height the window ends up with.
-    hold(Field::RaceHeight, held.raceHeight, MapLimits::RaceHeight.clamp(read.raceHeight));
-    hold(Field::MatrixHeight, held.matrixHeightExtra, MapLimits::MatrixHeightExtra(held.raceHeight).clamp(read.matrixHeightExtra));
-    hold(Field::GroundType, held.groundType, MapLimits::GroundType.contains(read.groundType) ? read.groundType : MapDefaults::GroundType);
-    hold(Field::ViewDistance, held.viewDistance, MapLimits::ViewDistance.clamp(read.viewDistance));
-    hold(Field::CarDistance, held.carDistance, MapLimits::CarDistance.clamp(read.carDistance));
-    hold(Field::ScreenSize, held.screenSize, MapLimits::ScreenSize.clamp(read.screenSize));
-    hold(Field::Angle, held.angle, MapLimits::wrapAngle(read.angle));
+    for (const auto &f : fields) {
+        if (settings.*f.value != read.*f.value)
+            check.changes.append({Kind::Changed, f.field, 0, read.*f.value, settings.*f.value});
+    }
     const Field colours[3] = {Field::BackgroundRed, Field::BackgroundGreen, Field::BackgroundBlue};
-    for (int c = 0; c < 3; ++c)
-        hold(colours[c], held.backgroundColor[c], read.backgroundColor[c] & MapLimits::ColourComponent.maximum);
+    for (int c = 0; c < 3; ++c) {
+        if (settings.backgroundColor[c] != read.backgroundColor[c])
+            check.changes.append({Kind::Changed, colours[c], 0, read.backgroundColor[c], settings.backgroundColor[c]});
+    }
 
     // A flag on cell (0, 0) marks an empty entry: the table closes the gap.
     const int count = qBound(0, int(read.flagCount), MapLayout::MaxFlags);
     int kept = 0;
     for (int j = 0; j < count; ++j) {
-        if (read.flags[j].x == 0 && read.flags[j].y == 0)
+        if (read.flags[j].isEmpty())
             continue;
         held.flags[kept++] = read.flags[j];
     }
@@ -135,8 +140,8 @@ MapCheck CheckReadMap(const MapFile &read)
         check.changes.append({Kind::Changed, Field::FlagCount, 0, read.flagCount, kept});
 
     // Cells and flags the grid cannot show are kept as they are, and listed.
-    for (int x = 15; x >= 0; --x) {
-        for (int y = 0; y < 16; ++y) {
+    for (int x = MapGrid::Size - 1; x >= 0; --x) {
+        for (int y = 0; y < MapGrid::Size; ++y) {
             const int v = read.cells[x][y];
             if (!MapLimits::CellValue.contains(v))
                 check.changes.append({Kind::Kept, Field::Cell, x * MapGrid::Size + y, v, v});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maplimits.h"
+#include "mapsettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,30 +14,24 @@ class QIODevice;
 
 namespace mobrex {
 
-// Every value of one race map file as the main window holds it. Saving
-// gathers a MapFile from the window; opening puts one back, field by field
-// in file order.
-struct MapFile
+// Every value of one race map file, as read or to be written: the settings
+// with the tile numbers, the cells and the flag table. The map document
+// makes its state from one when it opens a file and makes one when it
+// saves (MapState::fromMap, MapState::toMapFile).
+struct MapFile : MapSettings
 {
     struct FlagCell
     {
         int16_t x = 0;
         int16_t y = 0;
+        bool isEmpty() const { return MapLimits::isEmptyFlag(x, y); }
         bool operator==(const FlagCell &) const = default;
     };
 
-    int16_t raceHeight = MapDefaults::RaceHeight;
-    int16_t matrixHeightExtra = MapDefaults::MatrixHeightExtra;
-    int16_t groundType = MapDefaults::GroundType;
-    std::array<int16_t, 3> backgroundColor{}; // red, green, blue
-    int16_t viewDistance = MapDefaults::ViewDistance;
-    int16_t carDistance = MapDefaults::CarDistance;
     std::array<int16_t, 4> tiles{};
-    std::array<std::array<int16_t, 16>, 16> cells{}; // [x][y]
-    int16_t flagCount = 0;                            // 1..64 in a file read
-    std::array<FlagCell, 64> flags{};                 // the first flagCount count
-    int16_t screenSize = MapDefaults::ScreenSize;
-    int16_t angle = MapDefaults::Angle;
+    std::array<std::array<int16_t, MapLimits::GridSize>, MapLimits::GridSize> cells{}; // [x][y]
+    int16_t flagCount = 0;                                   // 1..64 in a file read
+    std::array<FlagCell, MapLimits::FlagCount> flags{};      // the first flagCount count
 
     bool operator==(const MapFile &) const = default;
 };
@@ -73,7 +67,7 @@ constexpr int Int16Size = 2;
 constexpr int FloatSize = 4;
 constexpr int FlagSize = 2 * FloatSize;
 constexpr int MinimumSize = FlagTable;       // a file holding flag 0 alone
-constexpr int MaxFlags = 64;                 // the size of the flag table
+constexpr int MaxFlags = MapLimits::FlagCount; // the size of the flag table
 constexpr int MaxFurtherFlags = MaxFlags - 1;
 // The largest file taken for a race map, by the editor and by mobrex-map
 // alike. The bytes after the last flag are ignored, so a map may carry a
@@ -82,7 +76,7 @@ constexpr qint64 MaxFileSize = qint64(1) << 20;
 
 // Cell (x, y) is stored at this offset: columns from the right, each column
 // top to bottom.
-constexpr int cellOffset(int x, int y) { return Cells + Int16Size * ((15 - x) * 16 + y); }
+constexpr int cellOffset(int x, int y) { return Cells + Int16Size * ((MapLimits::GridSize - 1 - x) * MapLimits::GridSize + y); }
 // Flag j >= 1 is stored at this offset.
 constexpr int flagOffset(int j) { return FlagTable + FlagSize * (j - 1); }
 // The size of a file holding n flags.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maplimits.h"
+
 #include <array>
 #include <cstdint>
 
@@ -12,22 +14,26 @@ struct Flag
     float x = 0.0f;
     float y = 0.0f;
 
-    bool isEmpty() const { return x == 0.0f && y == 0.0f; }
+    bool isEmpty() const { return MapLimits::isEmptyFlag(x, y); }
+    // Whether the grid draws the entry's ring: greater than 0, not different
+    // from 0, so that an entry at negative coordinates is not drawn either.
+    bool showsRing() const { return x > 0 || y > 0; }
     bool operator==(const Flag &) const = default;
 };
 
 // Everything the editor knows of a race map's grid: 16 x 16 cells, the
 // ordered table of 64 flags and the current flag number, with the rules by
-// which the mouse edits them. Knows no window; MapEdit owns one and offers
-// the same methods.
+// which the mouse edits them. Knows no window; the map document holds one
+// and makes every change through these operations, and the grid widget
+// offers the same names on the document.
 //
 // Flag numbers are passed by reference where the reduced number (AND 63) is
 // written back into the caller's variable: callers rely on that.
 class MapGrid
 {
 public:
-    static constexpr int Size = 16;
-    static constexpr int FlagCount = 64;
+    static constexpr int Size = MapLimits::GridSize;
+    static constexpr int FlagCount = MapLimits::FlagCount;
     static constexpr int16_t MaxFlagNr = FlagCount - 1;
 
     using Cells = std::array<std::array<int32_t, Size>, Size>; // [x][y]

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mobrex {
 
@@ -19,6 +20,8 @@ struct Range
 // the map document's rules and the check of a map read from a file all take
 // their numbers from here.
 namespace MapLimits {
+constexpr int GridSize = 16; // cells on each side of the grid
+constexpr int FlagCount = 64; // entries of the flag table
 constexpr Range RaceHeight{0, 1000}; // stored doubled: the window shows half
 constexpr int MatrixHeightMaximum = 1000;
 // The extra height keeps race height plus extra at 1 or more.
@@ -36,12 +39,20 @@ constexpr Range AngleBar{0, 360};
 constexpr int AngleTurn = 360;
 constexpr Range Angle{0, AngleTurn - 1};
 constexpr Range CellValue{-1, 4}; // values the grid has a colour for
-constexpr Range FlagCell{0, 15};
-constexpr Range CurrentFlag{0, 63};
+constexpr Range FlagCell{0, GridSize - 1};
+constexpr Range CurrentFlag{0, FlagCount - 1};
 constexpr int MinimumFlagsToSave = 2;
 
 // The angle a bar value stands for.
 constexpr int wrapAngle(int barValue) { return AngleBar.clamp(barValue) % AngleTurn; }
+
+// A flag on cell (0, 0) marks an empty entry of the flag table: putting a
+// flag on the cross deletes it.
+template <class Coordinate>
+constexpr bool isEmptyFlag(Coordinate x, Coordinate y)
+{
+    return x == 0 && y == 0;
+}
 } // namespace MapLimits
 
 // The values of a new map.

@@ -12,6 +12,32 @@ constexpr std::array<uint32_t, 6> Palette = {
     RGB(127, 127, 127), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 0, 255),
 };
 
+// The two rings of flag j, centred on its cell: the current flag's in
+// palette colour 4, the others' in 3.
+void drawRings(DrawSurface &surface, const MapGrid &grid, int j)
+{
+    const Flag &f = grid.flags()[j];
+    const uint32_t colour = j == grid.GetFlagNr() ? GridPicture::paletteColour(4) : GridPicture::paletteColour(3);
+    const float cx = 10 + GridPicture::CellSize * f.x;
+    const float cy = 10 + GridPicture::CellSize * f.y;
+    surface.Circle(cx, cy, 7, colour);
+    surface.Circle(cx, cy, 6, colour);
+}
+
+// The cross over cell (0, 0), where a flag is deleted.
+void drawCross(DrawSurface &surface)
+{
+    surface.Line(13, 7, 6, 14, GridPicture::paletteColour(4));
+    surface.Line(7, 7, 14, 14, GridPicture::paletteColour(4));
+}
+
+void drawCellBox(DrawSurface &surface, const MapGrid &grid, int x, int y)
+{
+    using P = GridPicture;
+    surface.FillBox(float(P::CellSize * x + P::BoxInset), float(P::CellSize * y + P::BoxInset), float(P::CellSize * x + P::BoxEnd),
+                    float(P::CellSize * y + P::BoxEnd), P::cellColour(grid.cells()[x][y]));
+}
+
 } // namespace
 
 uint32_t GridPicture::paletteColour(int index)
@@ -33,53 +59,34 @@ void GridPicture::drawAll(QImage &image, const MapGrid &grid)
 {
     DrawSurface surface(image);
     surface.FillBox(0, 0, Side, Side, paletteColour(2));
-    const MapGrid::Cells &cells = grid.cells();
     for (int y = 0; y < MapGrid::Size; ++y) {
-        for (int x = 0; x < MapGrid::Size; ++x) {
-            surface.FillBox(float(CellSize * x + BoxInset), float(CellSize * y + BoxInset), float(CellSize * x + BoxEnd),
-                            float(CellSize * y + BoxEnd), cellColour(cells[x][y]));
-        }
+        for (int x = 0; x < MapGrid::Size; ++x)
+            drawCellBox(surface, grid, x, y);
     }
     drawFlags(image, grid);
-    surface.Line(13, 7, 6, 14, paletteColour(4));
-    surface.Line(7, 7, 14, 14, paletteColour(4));
+    drawCross(surface);
 }
 
 void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
 {
     DrawSurface surface(image);
-    surface.FillBox(float(CellSize * x + BoxInset), float(CellSize * y + BoxInset), float(CellSize * x + BoxEnd),
-                    float(CellSize * y + BoxEnd), cellColour(grid.cells()[x][y]));
+    drawCellBox(surface, grid, x, y);
     const MapGrid::Flags &flags = grid.flags();
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
         const Flag &f = flags[j];
-        if (!(f.x > 0 || f.y > 0) || f.x != float(x) || f.y != float(y))
-            continue;
-        const uint32_t colour = j == grid.GetFlagNr() ? paletteColour(4) : paletteColour(3);
-        surface.Circle(10 + CellSize * f.x, 10 + CellSize * f.y, 7, colour);
-        surface.Circle(10 + CellSize * f.x, 10 + CellSize * f.y, 6, colour);
+        if (f.showsRing() && f.x == float(x) && f.y == float(y))
+            drawRings(surface, grid, j);
     }
-    if (x == 0 && y == 0) {
-        surface.Line(13, 7, 6, 14, paletteColour(4));
-        surface.Line(7, 7, 14, 14, paletteColour(4));
-    }
+    if (x == 0 && y == 0)
+        drawCross(surface);
 }
 
 void GridPicture::drawFlags(QImage &image, const MapGrid &grid)
 {
     DrawSurface surface(image);
-    const MapGrid::Flags &flags = grid.flags();
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        const Flag &f = flags[j];
-        // Greater than 0, not different from 0: a flag at negative
-        // coordinates is not drawn either.
-        if (!(f.x > 0 || f.y > 0))
-            continue;
-        const uint32_t colour = j == grid.GetFlagNr() ? paletteColour(4) : paletteColour(3);
-        const float cx = 10 + CellSize * f.x;
-        const float cy = 10 + CellSize * f.y;
-        surface.Circle(cx, cy, 7, colour);
-        surface.Circle(cx, cy, 6, colour);
+        if (grid.flags()[j].showsRing())
+            drawRings(surface, grid, j);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "services.h"
 
+#include <QEventLoop>
 #include <QList>
+#include <QTimer>
 
 #include <deque>
 
@@ -10,10 +12,14 @@ namespace mobrex {
 
 // Services that answer from canned replies and record every call, so that
 // tests never block on a modal window. An empty queue of replies answers
-// "cancelled".
+// "cancelled". With nestedLoops, each dialog runs an event loop of its own
+// for a moment before it answers, as a real modal dialog does: timers and
+// queued calls due then run inside the dialog.
 class FakeServices : public Services
 {
 public:
+    bool nestedLoops = false;
+
     struct Message
     {
         QString text;
@@ -38,16 +44,19 @@ public:
     std::optional<QString> getOpenFileName(QWidget *, const QString &, const QString &) override
     {
         fileDialogs << QStringLiteral("open");
+        runDialogLoop();
         return nextFile();
     }
     std::optional<QString> getSaveFileName(QWidget *, const QString &, const QString &) override
     {
         fileDialogs << QStringLiteral("save");
+        runDialogLoop();
         return nextFile();
     }
     std::optional<QColor> getColor(QWidget *) override
     {
         ++colourDialogs;
+        runDialogLoop();
         if (colourReplies.empty())
             return std::nullopt;
         auto reply = colourReplies.front();
@@ -57,6 +66,7 @@ public:
     void message(QWidget *, const QString &text, const QString &title, const QString &details = QString()) override
     {
         messages.append({text, title, details});
+        runDialogLoop();
     }
     QString startProgram(const QString &program, const QStringList &arguments) override
     {
@@ -65,6 +75,15 @@ public:
     }
 
 private:
+    void runDialogLoop()
+    {
+        if (!nestedLoops)
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     std::optional<QString> nextFile()
     {
         std::optional<QString> reply;

@@ -165,14 +165,19 @@ void ColorSelect::showColour(uint32_t colour)
 
 void ColorSelect::ColorDlg()
 {
+    // The dialog runs an event loop of its own: whoever treats one pick as
+    // one gesture hears of its start here and of its end below, not from
+    // anything that loop runs.
+    emit colourDialogOpened();
     const std::optional<QColor> picked = m_services.getColor(this);
-    if (!picked || !picked->isValid())
-        return;
-    const uint32_t c = RgbFromColor(*picked);
-    // One bar at a time: each one that moves reports its own change.
-    Color[0]->setValue(int(c & 255));
-    Color[1]->setValue(int((c / 256) & 255));
-    Color[2]->setValue(int((c / 65536) & 255));
+    if (picked && picked->isValid()) {
+        const uint32_t c = RgbFromColor(*picked);
+        // One bar at a time: each one that moves reports its own change.
+        Color[0]->setValue(int(c & 255));
+        Color[1]->setValue(int((c / 256) & 255));
+        Color[2]->setValue(int((c / 65536) & 255));
+    }
+    emit colourDialogClosed();
 }
 
 } // namespace mobrex

@@ -45,6 +45,10 @@ signals:
     // When the color changes: once for every change of a bar, whatever made
     // it, after the swatch shows the new colour.
     void Change();
+    // Around one colour dialog, from before it opens to after the picked
+    // colour's Change events (or its cancelling).
+    void colourDialogOpened();
+    void colourDialogClosed();
 
 protected:
     bool event(QEvent *event) override;

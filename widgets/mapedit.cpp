@@ -50,7 +50,7 @@ int32_t toPixel(float v)
     return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
 }
 
-constexpr int CrossCell = 0; // cell (0, 0) as x * 16 + y
+constexpr int CrossCell = 0; // cell (0, 0) as x * MapGrid::Size + y
 
 } // namespace
 
@@ -61,6 +61,9 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
 {
     setFixedSize(Side, Side);
     setMouseTracking(true); // moves with no button held are handled too
+    // A click takes the keyboard focus from a tile box, so that the keys
+    // that follow (Ctrl+Z) speak to the map, not to the box's own typing.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     Refresh();
 }
@@ -102,7 +105,7 @@ void markChangedCells(const MapGrid &drawn, const MapGrid &now, Mark mark)
     auto ringCell = [&](const MapGrid &grid, int j) {
         const Flag &f = grid.flags()[j];
         // Only rings on the grid show; one off it lies outside the picture.
-        if ((f.x > 0 || f.y > 0) && f.x >= 0 && f.x < MapGrid::Size && f.y >= 0 && f.y < MapGrid::Size)
+        if (f.showsRing() && f.x >= 0 && f.x < MapGrid::Size && f.y >= 0 && f.y < MapGrid::Size)
             mark(int(f.x), int(f.y));
     };
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
@@ -153,7 +156,7 @@ void MapEdit::refreshChanged()
 
 void MapEdit::Clear()
 {
-    editGrid().Clear();
+    m_document.clearGrid();
     Refresh();
     emit Edited();
 }
@@ -172,26 +175,26 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
         const int col = x / CellSize;
         const int row = y / CellSize;
         // A held button dragged past the right or lower edge: no event.
-        if (col > 15 || row > 15)
+        if (col >= MapGrid::Size || row >= MapGrid::Size)
             return;
         const int cell = col * MapGrid::Size + row;
         const int32_t before = grid().GetTile(col, row);
         if (button == 1) {
             if (shift == 0) {
-                editGrid().PaintCell(col, row, 1);
+                m_document.paintCell(col, row, 1);
             } else if (shift == 1) {
-                editGrid().PaintCell(col, row, -1);
+                m_document.paintCell(col, row, -1);
             } else if (shift == 2) {
                 // On the cross, moves inside the cell delete nothing more:
                 // one deletion per press or per entry into the cell.
                 const bool again = cell == CrossCell && m_lastCell == CrossCell;
-                if (!again && editGrid().PlaceFlag(col, row))
+                if (!again && m_document.placeFlag(col, row))
                     refreshChanged();
             }
-            editGrid().LimitFlagNr();
+            m_document.limitFlagNr();
             m_lastCell = cell;
         } else if (button == 2) {
-            editGrid().PaintCell(col, row, 0);
+            m_document.paintCell(col, row, 0);
         }
         if (grid().GetTile(col, row) != before)
             refreshChanged();

@@ -13,8 +13,9 @@ namespace mobrex {
 
 // The map grid as the user edits it: the document's 16 x 16 cells as
 // squares of 20 x 20 pixels, the flags as rings, the deletion cross over
-// cell (0, 0). It offers the grid's methods under the same names; those
-// never redraw, so a change made through them shows at the next Refresh.
+// cell (0, 0). It offers the grid's methods under the same names, each a
+// call of the document; those never redraw, so a change made through them
+// shows at the next Refresh.
 //
 // Mouse presses and moves run the same handling: the left button paints
 // (Shift: -1, Ctrl: a flag), the right button clears. Every press or move
@@ -33,17 +34,17 @@ public:
 
     void Refresh();
     int32_t GetTile(double x, double y) const { return grid().GetTile(x, y); }
-    void SetTile(double x, double y, int16_t tile) { editGrid().SetTile(x, y, tile); }
-    void setflagnr(int16_t nr) { editGrid().setflagnr(nr); }
-    int16_t GetNoFlags() { return editGrid().GetNoFlags(); }
+    void SetTile(double x, double y, int16_t tile) { m_document.setTile(x, y, tile); }
+    void setflagnr(int16_t nr) { m_document.setFlagNr(nr); }
+    int16_t GetNoFlags() { return m_document.countFlags(); }
     float GetFlagX(int16_t &nr) const { return grid().GetFlagX(nr); }
     float GetFlagY(int16_t &nr) const { return grid().GetFlagY(nr); }
-    void SetFlagX(int16_t &nr, int16_t i) { editGrid().SetFlagX(nr, i); }
-    void SetFlagY(int16_t &nr, int16_t i) { editGrid().SetFlagY(nr, i); }
+    void SetFlagX(int16_t &nr, int16_t i) { m_document.setFlagX(nr, i); }
+    void SetFlagY(int16_t &nr, int16_t i) { m_document.setFlagY(nr, i); }
     int16_t GetFlagNr() const { return grid().GetFlagNr(); }
     void RefreshFlags();
     void Clear();
-    void sortFlags() { editGrid().sortFlags(); }
+    void sortFlags() { m_document.sortFlags(); }
 
     // One press (press = true) or move: button code (1 left, 2 right,
     // 4 middle, summed on a move), shift mask (1 Shift, 2 Ctrl, 4 Alt) and
@@ -73,7 +74,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    MapGrid &editGrid() { return m_document.grid(); }
     void mouseEvent(QMouseEvent *event, bool press);
     // What the mouse handling does where the rules redraw the whole grid:
     // the same picture, drawn only where the grid differs from the grid

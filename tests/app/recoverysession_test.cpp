@@ -3,6 +3,7 @@
 
 #include "fakeservices.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapfile.h"
 #include "mapedit.h"
 #include "recoverysession.h"
@@ -40,9 +41,9 @@ struct Editor
     {
         const QPointF pos(20 * x + 10, 20 * y + 10);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, pos, form.MapEdit1->mapToGlobal(pos), Qt::LeftButton,
+            QMouseEvent event(type, pos, ui(form).MapEdit1->mapToGlobal(pos), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(form.MapEdit1, &event);
+            QApplication::sendEvent(ui(form).MapEdit1, &event);
         }
     }
 
@@ -112,11 +113,11 @@ TEST_F(RecoverySessionTest, EachWayTheEditorEndsAndWhatTheNextStartShows)
         if (ending.changed) {
             EXPECT_EQ(doc.state().grid.GetTile(5, 6), 1);
             EXPECT_EQ(doc.state().grid.GetTile(2, 1), 1) << "the map opened before";
-            EXPECT_EQ(next->form.MapEdit1->GetTile(5, 6), 1);
+            EXPECT_EQ(ui(next->form).MapEdit1->GetTile(5, 6), 1);
             EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Race3.Map[*] \u2014 Mobrex"));
             EXPECT_TRUE(next->form.isWindowModified());
             EXPECT_EQ(doc.undoStack()->undoText(), QStringLiteral("Restore unsaved map"));
-            next->form.TB_ButtonClick(QStringLiteral("undo"));
+            click(next->form, QStringLiteral("undo"));
         }
         // The start as it is without any copy.
         EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Mobrex"));
@@ -197,7 +198,7 @@ TEST_F(RecoverySessionTest, ASaveRemovesTheCopy)
     editor->session.keeper().writeNow();
     ASSERT_EQ(copies().size(), 1);
     editor->services.fileReplies.push_back(mapPath());
-    editor->form.TB_ButtonClick(QStringLiteral("save"));
+    click(editor->form, QStringLiteral("save"));
     ASSERT_FALSE(editor->form.isWindowModified());
     QTRY_VERIFY_WITH_TIMEOUT(copies().isEmpty(), 2000);
 }

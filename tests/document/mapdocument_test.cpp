@@ -1,57 +1,167 @@
-// The document's rules and steps, without a window.
+// The document's rules, steps and announcements, without a window: every
+// change goes in through a method, and what changed comes out through a
+// signal that carries it.
 
+#include "mapbytes.h"
 #include "mapdocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mobrex {
 namespace {
 
-TEST(MapDocumentTest, SettersApplyTheRulesOfTheMap)
+// Two entries with numbers and the last one, whose numbers are typed.
+TilesetCatalogue threeTilesets()
 {
-    MapDocument doc;
-    doc.setAngle(360);
-    EXPECT_EQ(doc.state().angle, 0);
-    doc.setRaceHeight(5);
-    doc.setMatrixHeightExtra(-10);
-    EXPECT_EQ(doc.state().matrixHeightExtra, -4);
-    doc.setRaceHeight(4);
-    EXPECT_EQ(doc.state().matrixHeightExtra, -3) << "race height plus extra stays 1 or more";
-    doc.setBackgroundColour(300, -1, 16);
-    EXPECT_EQ(doc.state().backgroundColour, (std::array<int16_t, 3>{44, 255, 16}));
-    doc.setViewDistance(1);
-    doc.setCarDistance(99);
-    doc.setScreenSize(1000);
-    doc.setGroundType(7);
-    EXPECT_EQ(doc.state().viewDistance, 10);
-    EXPECT_EQ(doc.state().carDistance, 50);
-    EXPECT_EQ(doc.state().screenSize, 200);
-    EXPECT_EQ(doc.state().groundType, 0);
-
-    for (int x = 1; x <= 3; ++x)
-        doc.grid().PlaceFlag(x, 1);
-    doc.setCurrentFlag(10);
-    EXPECT_EQ(doc.grid().GetFlagNr(), 3) << "one past the last flag";
+    TilesetCatalogue c;
+    c.names = QStringList{"A", "B", "C"};
+    c.table[0] = {1, 2, 3, 4};
+    c.table[1] = {5, 6, 7, 8};
+    c.table[2] = {5, 9, 9, 9};
+    return c;
 }
 
-TEST(MapDocumentTest, ChangesOfOneValueInOneGestureMergeAndABackAndForthLeavesNoStep)
+class Document : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        doc.setTilesets(threeTilesets());
+        doc.start();
+    }
+
+    // Ctrl + left button on cell (x, y) as the grid widget does it.
+    void placeFlags(std::initializer_list<std::pair<int, int>> cells)
+    {
+        doc.beginStroke();
+        for (auto [x, y] : cells) {
+            doc.placeFlag(x, y);
+            doc.limitFlagNr();
+            doc.settleFlags();
+        }
+        doc.endStroke();
+    }
+
+    QString writeMap(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // A map of n flags on (1, 1), (2, 2), ..., tiles 5 6 7 8 and view
+    // distance 60.
+    static QByteArray mapBytes(int n)
+    {
+        MapBytes m(548 + 8 * n);
+        m.f32(0, 1).i16(14, 60).f32(16, 8).i16(548, 200).i16(554, int16_t(n - 1));
+        m.i16(20, 5).i16(22, 6).i16(24, 7).i16(26, 8);
+        for (int j = 0; j < n; ++j)
+            m.flag(j, j + 1, j + 1);
+        return m.data;
+    }
+
+    QTemporaryDir dir;
     MapDocument doc;
+};
+
+struct RuleCase
+{
+    const char *name;
+    std::function<void(MapDocument &)> act;
+    std::function<int(const MapState &)> value;
+    int expected;
+};
+
+class SetterRules : public Document, public ::testing::WithParamInterface<RuleCase>
+{
+};
+
+TEST_P(SetterRules, HoldTheValueAsTheWindowWould)
+{
+    GetParam().act(doc);
+    EXPECT_EQ(GetParam().value(doc.state()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetterRules,
+    ::testing::Values(
+        RuleCase{"angle_360_wraps", [](MapDocument &d) { d.setAngle(360); }, [](const MapState &s) { return s.angle; }, 0},
+        RuleCase{"angle_below_0", [](MapDocument &d) { d.setAngle(-5); }, [](const MapState &s) { return s.angle; }, 0},
+        RuleCase{"extra_height_bound", [](MapDocument &d) { d.setRaceHeight(5); d.setMatrixHeightExtra(-10); },
+                 [](const MapState &s) { return s.matrixHeightExtra; }, -4},
+        RuleCase{"race_height_raises_the_extra", [](MapDocument &d) { d.setRaceHeight(5); d.setMatrixHeightExtra(-4); d.setRaceHeight(4); },
+                 [](const MapState &s) { return s.matrixHeightExtra; }, -3},
+        RuleCase{"race_height_top", [](MapDocument &d) { d.setRaceHeight(70000); }, [](const MapState &s) { return s.raceHeight; }, 1000},
+        RuleCase{"view_distance", [](MapDocument &d) { d.setViewDistance(1); }, [](const MapState &s) { return s.viewDistance; }, 10},
+        RuleCase{"car_distance", [](MapDocument &d) { d.setCarDistance(99); }, [](const MapState &s) { return s.carDistance; }, 50},
+        RuleCase{"screen_size", [](MapDocument &d) { d.setScreenSize(1000); }, [](const MapState &s) { return s.screenSize; }, 200},
+        RuleCase{"ground_type_without_a_name", [](MapDocument &d) { d.setGroundType(2); d.setGroundType(7); },
+                 [](const MapState &s) { return s.groundType; }, 0},
+        RuleCase{"colour_keeps_the_low_eight_bits", [](MapDocument &d) { d.setBackgroundColor(300, -1, 16); },
+                 [](const MapState &s) { return s.backgroundColor[0] * 1000000 + s.backgroundColor[1] * 1000 + s.backgroundColor[2]; },
+                 44255016}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Document, TheCurrentFlagStaysAtMostOnePastTheLastAndIsAnnouncedEvenUnchanged)
+{
+    placeFlags({{1, 1}, {2, 1}, {3, 1}});
+    QSignalSpy announced(&doc, &MapDocument::currentFlagChanged);
+    const int steps = doc.undoStack()->count();
+    doc.setCurrentFlag(10);
+    ASSERT_EQ(announced.size(), 1);
+    const auto flags = announced[0][0].value<FlagStatus>();
+    EXPECT_EQ(flags.current, 3);
+    EXPECT_EQ(doc.grid().GetFlagNr(), 3);
+    doc.setCurrentFlag(1);
+    doc.setCurrentFlag(1);
+    EXPECT_EQ(announced.size(), 3);
+    EXPECT_EQ(announced[2][0].value<FlagStatus>().x, 2.0f);
+    EXPECT_EQ(doc.undoStack()->count(), steps) << "picking a flag is no step";
+}
+
+TEST_F(Document, SettlingTheFlagsClosesTheGapOfADeletedFlagAndSaysWhatTheLabelsShow)
+{
+    placeFlags({{1, 1}, {2, 2}, {3, 3}});
+    doc.setCurrentFlag(1);
+    QSignalSpy counted(&doc, &MapDocument::flagsCounted);
+    doc.beginStroke();
+    ASSERT_TRUE(doc.placeFlag(0, 0)); // on the cross: deletes flag 1
+    doc.settleFlags();
+    doc.endStroke();
+    ASSERT_EQ(counted.size(), 1);
+    const auto flags = counted[0][0].value<FlagStatus>();
+    EXPECT_EQ(flags.count, 2);
+    EXPECT_EQ(flags.current, 1) << "still naming the flag after the deleted one";
+    EXPECT_EQ(flags.x, 3.0f);
+    EXPECT_EQ(doc.grid().flags()[1], (Flag{3, 3}));
+}
+
+TEST_F(Document, ChangesOfOneValueInOneGestureMergeAndABackAndForthLeavesNoStep)
+{
     QUndoStack &stack = *doc.undoStack();
-    doc.setGesture(1);
+    doc.beginGesture();
     for (int size = 199; size >= 150; --size)
         doc.setScreenSize(size);
     doc.setAngle(10); // another value: a step of its own
     EXPECT_EQ(stack.count(), 2);
 
-    doc.setGesture(2);
+    doc.beginGesture(); // a new gesture ends the last one
     doc.setScreenSize(160);
     doc.setScreenSize(150);
     EXPECT_EQ(stack.count(), 2) << "a gesture that ends where it began";
 
-    doc.setGesture(0);
+    doc.endGesture();
+    EXPECT_FALSE(doc.inGesture());
     doc.setScreenSize(140);
     doc.setScreenSize(130);
     EXPECT_EQ(stack.count(), 4) << "without a gesture every change is a step";
@@ -63,19 +173,30 @@ TEST(MapDocumentTest, ChangesOfOneValueInOneGestureMergeAndABackAndForthLeavesNo
     EXPECT_EQ(doc.state().screenSize, 200);
 }
 
-TEST(MapDocumentTest, AStrokeIsOneStepOnlyWhenASaveWouldWriteOtherBytes)
+TEST_F(Document, AColourPickedInOneGestureIsOneStep)
 {
-    MapDocument doc;
+    doc.beginGesture();
+    doc.setBackgroundColor(0x12, 0, 0);
+    doc.setBackgroundColor(0x12, 0x34, 0);
+    doc.setBackgroundColor(0x12, 0x34, 0x56);
+    doc.endGesture();
+    EXPECT_EQ(doc.undoStack()->count(), 1);
+    doc.undo();
+    EXPECT_EQ(doc.state().backgroundColor, (std::array<int16_t, 3>{0, 0, 0}));
+}
+
+TEST_F(Document, AStrokeIsOneStepOnlyWhenASaveWouldWriteOtherBytes)
+{
     QUndoStack &stack = *doc.undoStack();
     doc.beginStroke();
     for (int x = 0; x < 16; ++x)
-        doc.grid().PaintCell(x, 3, 1);
+        doc.paintCell(x, 3, 1);
     doc.endStroke();
     EXPECT_EQ(stack.count(), 1);
 
     doc.beginStroke();
-    doc.grid().setflagnr(0);
-    doc.grid().PaintCell(0, 3, 1);
+    doc.setFlagNr(0);
+    doc.paintCell(0, 3, 1);
     doc.endStroke();
     EXPECT_EQ(stack.count(), 1);
 
@@ -83,6 +204,101 @@ TEST(MapDocumentTest, AStrokeIsOneStepOnlyWhenASaveWouldWriteOtherBytes)
     EXPECT_EQ(doc.grid().GetTile(7, 3), 0);
     doc.redo();
     EXPECT_EQ(doc.grid().GetTile(7, 3), 1);
+}
+
+TEST_F(Document, ValuesChangedCarriesTheHeldValues)
+{
+    QSignalSpy changed(&doc, &MapDocument::valuesChanged);
+    doc.setAngle(360);
+    doc.setAngle(0); // the same value: nothing to say
+    ASSERT_EQ(changed.size(), 0) << "360 is held as 0, which the map had";
+    doc.setViewDistance(200);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<MapState>().viewDistance, 144);
+}
+
+// Undo, redo, new, open and the start all reach whoever shows the map by
+// the same signal, with the flag table closed.
+TEST_F(Document, EveryWholeReplacementIsAnnouncedWithItsState)
+{
+    QSignalSpy replaced(&doc, &MapDocument::replaced);
+    placeFlags({{1, 1}, {2, 2}});
+    doc.setViewDistance(50);
+    doc.undo();
+    doc.redo();
+    doc.newMap();
+    ASSERT_EQ(replaced.size(), 3);
+    EXPECT_EQ(replaced[0][0].value<MapState>().viewDistance, 30);
+    EXPECT_EQ(replaced[1][0].value<MapState>().viewDistance, 50);
+    EXPECT_EQ(replaced[2][0].value<MapState>(), doc.state());
+    EXPECT_EQ(doc.state().tileTexts[0], QStringLiteral("1")) << "entry 0's numbers";
+
+    const QString path = writeMap("Race3.Map", mapBytes(3));
+    ASSERT_TRUE(doc.open(path).opened);
+    ASSERT_EQ(replaced.size(), 4);
+    const auto opened = replaced[3][0].value<MapState>();
+    EXPECT_EQ(opened.viewDistance, 60);
+    EXPECT_EQ(opened.tilesetEntry, 1) << "the entry of its numbers";
+    EXPECT_EQ(doc.fileName(), path);
+
+    doc.start();
+    EXPECT_EQ(replaced.size(), 5);
+    EXPECT_EQ(doc.undoStack()->count(), 0) << "the start of the history";
+    EXPECT_TRUE(doc.fileName().isEmpty());
+}
+
+TEST_F(Document, AnOpenIsOneStepWithItsFileNameAndAFileThatCannotBeReadChangesNothing)
+{
+    const QString first = writeMap("Race3.Map", mapBytes(3));
+    const QString second = writeMap("Race5.Map", mapBytes(5));
+    ASSERT_TRUE(doc.openAsStart(first).opened);
+    EXPECT_EQ(doc.undoStack()->count(), 0);
+    EXPECT_FALSE(doc.isModified());
+    ASSERT_TRUE(doc.open(second).opened);
+    EXPECT_EQ(doc.undoStack()->count(), 1);
+    doc.undo();
+    EXPECT_EQ(doc.fileName(), first);
+    EXPECT_EQ(doc.grid().flags()[3], Flag{}) << "the map of three flags again";
+
+    const MapState before = doc.state();
+    QSignalSpy replaced(&doc, &MapDocument::replaced);
+    const MapDocument::OpenResult missing = doc.open(QDir(dir.path()).filePath("Race404.Map"));
+    EXPECT_FALSE(missing.opened);
+    EXPECT_TRUE(missing.errorString.contains("Race404.Map"));
+    EXPECT_EQ(doc.state(), before);
+    EXPECT_EQ(doc.fileName(), first);
+    EXPECT_EQ(replaced.size(), 0);
+}
+
+TEST_F(Document, GridOperationsOutsideAStrokeMakeNoStepAndAnnounceNothing)
+{
+    QSignalSpy changed(&doc, &MapDocument::valuesChanged);
+    QSignalSpy replaced(&doc, &MapDocument::replaced);
+    doc.setTile(3, 4, 2);
+    int16_t nr = 0;
+    doc.setFlagX(nr, 5);
+    doc.setFlagY(nr, 6);
+    EXPECT_EQ(doc.countFlags(), 1);
+    doc.clearGrid();
+    EXPECT_EQ(doc.grid().GetTile(3, 4), 0);
+    EXPECT_EQ(doc.undoStack()->count(), 0);
+    EXPECT_EQ(changed.size() + replaced.size(), 0);
+}
+
+TEST_F(Document, ASaveMarksTheCleanStateAndARefusedTileTextSaysWhy)
+{
+    placeFlags({{1, 1}, {2, 2}});
+    EXPECT_TRUE(doc.isModified());
+    const QString path = QDir(dir.path()).filePath("Race1.Map");
+    EXPECT_EQ(doc.save(path), QString());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(QFile(path).size(), 564);
+
+    doc.selectTileset(2);
+    doc.setTileText(1, QStringLiteral("x"));
+    const QString error = doc.save(path);
+    EXPECT_TRUE(error.contains(QStringLiteral("\"x\""))) << error.toStdString();
+    EXPECT_TRUE(doc.isModified());
 }
 
 } // namespace

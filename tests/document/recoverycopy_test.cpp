@@ -20,7 +20,7 @@ RecoveryCopy fullCopy()
     s.raceHeight = 999;
     s.matrixHeightExtra = -998;
     s.groundType = 3;
-    s.backgroundColour = {1, 128, 255};
+    s.backgroundColor = {1, 128, 255};
     s.viewDistance = 144;
     s.carDistance = 1;
     s.tileTexts = {QStringLiteral("12"), QString(), QStringLiteral("x\u00e9\u4e2d"), QStringLiteral("-32768")};

@@ -193,6 +193,20 @@ TEST_F(ColorSelectTest, PickedColourArrivesOneComponentAtATime)
     EXPECT_EQ(changedColours(), std::vector{QColor(86, 99, 18)});
 }
 
+// Whoever makes one pick one step hears of the dialog's opening before it
+// shows and of its close after the last Change, picked or cancelled.
+TEST_F(ColorSelectTest, TheDialogIsBracketedAroundItsChanges)
+{
+    QStringList heard;
+    QObject::connect(&select, &ColorSelect::colourDialogOpened, [&] { heard << "opened"; });
+    QObject::connect(&select, &ColorSelect::Change, [&] { heard << "change"; });
+    QObject::connect(&select, &ColorSelect::colourDialogClosed, [&] { heard << "closed"; });
+    services.colourReplies = {QColor(1, 2, 3), std::nullopt};
+    QTest::mouseClick(select.ColorPct, Qt::LeftButton);
+    QTest::mouseClick(select.ColorPct, Qt::LeftButton);
+    EXPECT_EQ(heard, (QStringList{"opened", "change", "change", "change", "closed", "opened", "closed"}));
+}
+
 TEST_F(ColorSelectTest, CancelledDialogChangesNothing)
 {
     setColour(1, 2, 3);

@@ -40,6 +40,19 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("mobrex "))) << version.out.toStdString();
 }
 
+TEST(CommandLine, HelpAllListsQtsOptionsAndTheUsageNamesTheProgram)
+{
+    const EditorRun all = runEditor({QStringLiteral("--help-all")});
+    EXPECT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.out.contains(QStringLiteral("[MAP]"))) << all.out.toStdString();
+    EXPECT_TRUE(all.out.contains(QStringLiteral("-platform"))) << all.out.toStdString();
+    EXPECT_TRUE(all.out.startsWith(QStringLiteral("Usage: ") + QStringLiteral(MOBREX_EDITOR))) << all.out.toStdString();
+
+    const EditorRun help = runEditor({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: ") + QStringLiteral(MOBREX_EDITOR))) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral("-platform")));
+}
+
 TEST(CommandLine, AnUnknownOptionOrTwoMapsAreRefused)
 {
     for (const QStringList &args : {QStringList{"--frobnicate"}, QStringList{"Race1.Map", "Race2.Map"}}) {

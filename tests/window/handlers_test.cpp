@@ -12,12 +12,12 @@ TEST_F(Handlers, AngleOf360WrapsToZero)
 {
     MainForm &f = makeForm();
     for (int angle : {1, 15, 359}) {
-        f.AngleSB->setValue(angle);
-        EXPECT_EQ(f.Angle->text(), QString::number(angle));
+        ui(f).AngleSB->setValue(angle);
+        EXPECT_EQ(ui(f).Angle->text(), QString::number(angle));
     }
-    f.AngleSB->setValue(360);
-    EXPECT_EQ(f.AngleSB->value(), 0);
-    EXPECT_EQ(f.Angle->text(), QStringLiteral("0"));
+    ui(f).AngleSB->setValue(360);
+    EXPECT_EQ(ui(f).AngleSB->value(), 0);
+    EXPECT_EQ(ui(f).Angle->text(), QStringLiteral("0"));
 }
 
 TEST_F(Handlers, RaceHeightShowsHalvesWithTheLocalesDecimalPoint)
@@ -30,75 +30,75 @@ TEST_F(Handlers, RaceHeightShowsHalvesWithTheLocalesDecimalPoint)
         QString text;
     } cases[] = {{3, "Race Height: 1" + half}, {4, "Race Height: 2"}, {0, "Race Height: 0"}, {1, "Race Height: 0" + half}};
     for (const auto &c : cases) {
-        f.MatrixHeightSB[0]->setValue(c.value);
-        EXPECT_EQ(f.MatrixHeighttestlbl[0]->text(), c.text) << c.value;
+        ui(f).MatrixHeightSB[0]->setValue(c.value);
+        EXPECT_EQ(ui(f).MatrixHeighttestlbl[0]->text(), c.text) << c.value;
     }
 }
 
 TEST_F(Handlers, LoweringTheRaceHeightRaisesTheExtraHeightToKeepOne)
 {
     MainForm &f = makeForm();
-    f.MatrixHeightSB[0]->setValue(5);
-    EXPECT_EQ(f.MatrixHeightSB[1]->minimum(), -4);
-    f.MatrixHeightSB[1]->setValue(-10);
-    EXPECT_EQ(f.MatrixHeightSB[1]->value(), -4);
-    EXPECT_EQ(f.MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
+    ui(f).MatrixHeightSB[0]->setValue(5);
+    EXPECT_EQ(ui(f).MatrixHeightSB[1]->minimum(), -4);
+    ui(f).MatrixHeightSB[1]->setValue(-10);
+    EXPECT_EQ(ui(f).MatrixHeightSB[1]->value(), -4);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
 
-    f.MatrixHeightSB[0]->setValue(4);
-    EXPECT_EQ(f.MatrixHeightSB[1]->value(), -3);
-    EXPECT_EQ(f.MatrixHeighttestlbl[0]->text(), QStringLiteral("Race Height: 2"));
-    EXPECT_EQ(f.MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
+    ui(f).MatrixHeightSB[0]->setValue(4);
+    EXPECT_EQ(ui(f).MatrixHeightSB[1]->value(), -3);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[0]->text(), QStringLiteral("Race Height: 2"));
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
 
-    f.MatrixHeightSB[1]->setValue(6);
-    EXPECT_EQ(f.MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 10"));
+    ui(f).MatrixHeightSB[1]->setValue(6);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 10"));
 }
 
 TEST_F(Handlers, PlacedFlagsAreCountedAndTheCurrentFlagStopsAfterTheLast)
 {
     MainForm &f = makeForm();
-    f.CurFlagSB->setValue(5);
-    EXPECT_EQ(f.CurFlagSB->value(), 0);
-    EXPECT_EQ(f.CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 0"));
+    ui(f).CurFlagSB->setValue(5);
+    EXPECT_EQ(ui(f).CurFlagSB->value(), 0);
+    EXPECT_EQ(ui(f).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 0"));
 
     const QPoint cells[] = {{1, 1}, {2, 3}, {4, 5}};
     for (int n = 1; n <= 3; ++n) {
         placeFlag(cells[n - 1].x(), cells[n - 1].y());
-        EXPECT_EQ(f.NoFlags->text(), QStringLiteral("Total Flags: %1").arg(n));
-        EXPECT_EQ(f.CurFlagNr->text(), QStringLiteral("Current Flag Nr.: %1").arg(n));
-        EXPECT_EQ(f.CurFlagSB->value(), n);
+        EXPECT_EQ(ui(f).NoFlags->text(), QStringLiteral("Total Flags: %1").arg(n));
+        EXPECT_EQ(ui(f).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: %1").arg(n));
+        EXPECT_EQ(ui(f).CurFlagSB->value(), n);
         // The current flag is the free entry after the last one.
-        EXPECT_EQ(f.FlagXY->text(), QStringLiteral("X: 0 - Y: 0"));
+        EXPECT_EQ(ui(f).FlagXY->text(), QStringLiteral("X: 0 - Y: 0"));
     }
 
-    f.CurFlagSB->setValue(10);
-    EXPECT_EQ(f.CurFlagSB->value(), 3);
-    EXPECT_EQ(f.MapEdit1->GetFlagNr(), 3);
-    EXPECT_EQ(f.CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 3"));
-    EXPECT_EQ(f.FlagXY->text(), QStringLiteral("X: 0 - Y: 0"));
+    ui(f).CurFlagSB->setValue(10);
+    EXPECT_EQ(ui(f).CurFlagSB->value(), 3);
+    EXPECT_EQ(ui(f).MapEdit1->GetFlagNr(), 3);
+    EXPECT_EQ(ui(f).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 3"));
+    EXPECT_EQ(ui(f).FlagXY->text(), QStringLiteral("X: 0 - Y: 0"));
 
-    f.CurFlagSB->setValue(1);
-    EXPECT_EQ(f.MapEdit1->GetFlagNr(), 1);
-    EXPECT_EQ(f.CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 1"));
-    EXPECT_EQ(f.FlagXY->text(), QStringLiteral("X: 2 - Y: 3"));
+    ui(f).CurFlagSB->setValue(1);
+    EXPECT_EQ(ui(f).MapEdit1->GetFlagNr(), 1);
+    EXPECT_EQ(ui(f).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 1"));
+    EXPECT_EQ(ui(f).FlagXY->text(), QStringLiteral("X: 2 - Y: 3"));
 }
 
 TEST_F(Handlers, DistanceBarsMoveTheGaugeAndTheLabelShowsTheCarDistance)
 {
     MainForm &f = makeForm();
-    f.DistViewSB[1]->setValue(20);
-    EXPECT_EQ(f.CarDistLbl->text(), QStringLiteral("20"));
-    EXPECT_EQ(f.DistView1->Dist[1], 20.0f);
-    f.DistViewSB[0]->setValue(77);
-    EXPECT_EQ(f.CarDistLbl->text(), QStringLiteral("20"));
-    EXPECT_EQ(f.DistView1->Dist[0], 77.0f);
-    EXPECT_EQ(f.DistView1->Dist[1], 20.0f);
+    ui(f).DistViewSB[1]->setValue(20);
+    EXPECT_EQ(ui(f).CarDistLbl->text(), QStringLiteral("20"));
+    EXPECT_EQ(ui(f).DistView1->Dist[1], 20.0f);
+    ui(f).DistViewSB[0]->setValue(77);
+    EXPECT_EQ(ui(f).CarDistLbl->text(), QStringLiteral("20"));
+    EXPECT_EQ(ui(f).DistView1->Dist[0], 77.0f);
+    EXPECT_EQ(ui(f).DistView1->Dist[1], 20.0f);
 }
 
 TEST_F(Handlers, ScreenSizeLabelIsRewrittenByItsHandler)
 {
     MainForm &f = makeForm();
-    f.ScreensizeSB->setValue(190);
-    EXPECT_EQ(f.Screensize->text(), QStringLiteral("Screen Size: 190"));
+    ui(f).ScreensizeSB->setValue(190);
+    EXPECT_EQ(ui(f).Screensize->text(), QStringLiteral("Screen Size: 190"));
 }
 
 // --- Redraws through Timer1 ---------------------------------------------------
@@ -107,11 +107,11 @@ TEST_F(Handlers, ABurstOfColourChangesGivesOneRedraw)
 {
     MainForm &f = makeForm();
     runTimer();
-    QSignalSpy runs(&f.Timer1, &OneShotTimer::timeout);
-    f.ColorSelect1->setcolor(0, 10);
-    f.ColorSelect1->setcolor(1, 20);
-    f.ColorSelect1->setcolor(2, 30);
-    f.ColorSelect1->setcolor(0, 40);
+    QSignalSpy runs(&timer(f), &OneShotTimer::timeout);
+    ui(f).ColorSelect1->setcolor(0, 10);
+    ui(f).ColorSelect1->setcolor(1, 20);
+    ui(f).ColorSelect1->setcolor(2, 30);
+    ui(f).ColorSelect1->setcolor(0, 40);
     QTest::qWait(300);
     EXPECT_EQ(runs.count(), 1);
 }
@@ -138,10 +138,10 @@ TEST_P(ToolbarKey, ArmsTheRefresh)
 {
     MainForm &f = makeForm();
     runTimer();
-    ASSERT_FALSE(f.Timer1.isArmed());
+    ASSERT_FALSE(timer(f).isArmed());
     const std::string before = values();
-    f.TB_ButtonClick(QLatin1String(GetParam().key));
-    EXPECT_TRUE(f.Timer1.isArmed());
+    click(f, QLatin1String(GetParam().key));
+    EXPECT_TRUE(timer(f).isArmed());
     EXPECT_EQ(services.fileDialogs, GetParam().dialogs);
     if (GetParam().dialogs.isEmpty()) {
         EXPECT_TRUE(services.messages.isEmpty());

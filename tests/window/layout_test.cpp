@@ -1,5 +1,6 @@
 #include "fakeservices.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapedit.h"
 
 #include <QDir>
@@ -47,20 +48,20 @@ TEST(MainFormLayout, EveryCaptionFitsItsLabel)
     MainForm form(services, list.fileName());
     expectCaptionsFit(form); // the captions of the layout, the tile boxes' label included
 
-    form.MatrixHeightSB[0]->setValue(999);
-    form.MatrixHeightSB[1]->setValue(1000);
-    form.ScreensizeSB->setValue(100);
-    form.ScreensizeSB->setValue(199);
-    form.AngleSB->setValue(359);
-    form.DistViewSB[1]->setValue(50);
+    ui(form).MatrixHeightSB[0]->setValue(999);
+    ui(form).MatrixHeightSB[1]->setValue(1000);
+    ui(form).ScreensizeSB->setValue(100);
+    ui(form).ScreensizeSB->setValue(199);
+    ui(form).AngleSB->setValue(359);
+    ui(form).DistViewSB[1]->setValue(50);
     for (int x = 1; x < 16; ++x) {
         for (int y = 10; y < 15; ++y)
-            form.MapEdit1->MouseAction(1, 2, float(20 * x + 10), float(20 * y + 10));
+            ui(form).MapEdit1->MouseAction(1, 2, float(20 * x + 10), float(20 * y + 10));
     }
-    form.CurFlagSB->setValue(63);
-    form.document().setFileName(QStringLiteral("Race99.Map")); // the level label is made for two digits
-    form.Timer1.Disarm();
-    emit form.Timer1.timeout();
-    EXPECT_EQ(form.NoFlags->text(), QStringLiteral("Total Flags: 64"));
+    ui(form).CurFlagSB->setValue(63);
+    document(form).setFileName(QStringLiteral("Race99.Map")); // the level label is made for two digits
+    timer(form).Disarm();
+    emit timer(form).timeout();
+    EXPECT_EQ(ui(form).NoFlags->text(), QStringLiteral("Total Flags: 64"));
     expectCaptionsFit(form);
 }

@@ -9,6 +9,7 @@
 #include "distview.h"
 #include "fakeservices.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapedit.h"
 
 #include <QComboBox>
@@ -103,30 +104,30 @@ protected:
     }
 
     // Ctrl + left button on cell (x, y): places the current flag there.
-    void placeFlag(int x, int y) { form->MapEdit1->MouseAction(1, 2, float(20 * x + 10), float(20 * y + 10)); }
+    void placeFlag(int x, int y) { ui(*form).MapEdit1->MouseAction(1, 2, float(20 * x + 10), float(20 * y + 10)); }
     void paint(int button, int shift, int x, int y)
     {
-        form->MapEdit1->MouseAction(button, shift, float(20 * x + 10), float(20 * y + 10));
+        ui(*form).MapEdit1->MouseAction(button, shift, float(20 * x + 10), float(20 * y + 10));
     }
 
     // Lets an armed Timer1 run out.
     void runTimer()
     {
-        if (!form->Timer1.isArmed())
+        if (!timer(*form).isArmed())
             return;
-        QSignalSpy spy(&form->Timer1, &OneShotTimer::timeout);
+        QSignalSpy spy(&timer(*form), &OneShotTimer::timeout);
         ASSERT_TRUE(spy.wait(2000));
     }
 
     void openMap(const QString &name)
     {
         services.fileReplies.push_back(path(name));
-        form->TB_ButtonClick(QStringLiteral("open"));
+        click(*form, QStringLiteral("open"));
     }
     void saveMap(const QString &name)
     {
         services.fileReplies.push_back(path(name));
-        form->TB_ButtonClick(QStringLiteral("save"));
+        click(*form, QStringLiteral("save"));
     }
 
     // Every value the window holds, one per line.
@@ -137,32 +138,32 @@ protected:
         auto bar = [&](const char *name, const QScrollBar *b) {
             out << QStringLiteral("%1 %2 (%3..%4)").arg(QLatin1String(name)).arg(b->value()).arg(b->minimum()).arg(b->maximum());
         };
-        bar("race height", f.MatrixHeightSB[0]);
-        bar("matrix height", f.MatrixHeightSB[1]);
-        bar("view distance", f.DistViewSB[0]);
-        bar("car distance", f.DistViewSB[1]);
-        bar("screen size", f.ScreensizeSB);
-        bar("angle", f.AngleSB);
-        bar("current flag", f.CurFlagSB);
-        out << QStringLiteral("ground type %1").arg(f.GroundType->currentIndex());
-        out << QStringLiteral("tileset %1").arg(f.TilesetList->currentIndex());
-        for (const QLineEdit *box : f.tileBoxes())
+        bar("race height", ui(f).MatrixHeightSB[0]);
+        bar("matrix height", ui(f).MatrixHeightSB[1]);
+        bar("view distance", ui(f).DistViewSB[0]);
+        bar("car distance", ui(f).DistViewSB[1]);
+        bar("screen size", ui(f).ScreensizeSB);
+        bar("angle", ui(f).AngleSB);
+        bar("current flag", ui(f).CurFlagSB);
+        out << QStringLiteral("ground type %1").arg(ui(f).GroundType->currentIndex());
+        out << QStringLiteral("tileset %1").arg(ui(f).TilesetList->currentIndex());
+        for (const QLineEdit *box : tileBoxes(f))
             out << QStringLiteral("tile box %1%2").arg(box->text(), box->isHidden() ? QStringLiteral(" hidden") : QString());
-        out << QStringLiteral("tile label %1").arg(f.TSlbl->isHidden() ? "hidden" : "shown");
+        out << QStringLiteral("tile label %1").arg(ui(f).TSlbl->isHidden() ? "hidden" : "shown");
         for (int16_t c = 0; c < 3; ++c)
-            out << QStringLiteral("colour %1").arg(f.ColorSelect1->getcolor(c).value_or(-1));
-        out << QStringLiteral("gauge %1 %2").arg(f.DistView1->Dist[0]).arg(f.DistView1->Dist[1]);
+            out << QStringLiteral("colour %1").arg(ui(f).ColorSelect1->getcolor(c).value_or(-1));
+        out << QStringLiteral("gauge %1 %2").arg(ui(f).DistView1->Dist[0]).arg(ui(f).DistView1->Dist[1]);
         for (int y = 0; y < 16; ++y) {
             QStringList row;
             for (int x = 0; x < 16; ++x)
-                row << QString::number(f.MapEdit1->GetTile(x, y));
+                row << QString::number(ui(f).MapEdit1->GetTile(x, y));
             out << QStringLiteral("row %1: %2").arg(y).arg(row.join(QLatin1Char(' ')));
         }
         for (int16_t j = 0; j < 64; ++j) {
             int16_t nx = j, ny = j;
-            out << QStringLiteral("flag %1: %2, %3").arg(j).arg(f.MapEdit1->GetFlagX(nx)).arg(f.MapEdit1->GetFlagY(ny));
+            out << QStringLiteral("flag %1: %2, %3").arg(j).arg(ui(f).MapEdit1->GetFlagX(nx)).arg(ui(f).MapEdit1->GetFlagY(ny));
         }
-        out << QStringLiteral("flag nr %1").arg(f.MapEdit1->GetFlagNr());
+        out << QStringLiteral("flag nr %1").arg(ui(f).MapEdit1->GetFlagNr());
         return out.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -175,8 +176,8 @@ protected:
     std::string labels() const
     {
         const MainForm &f = *form;
-        const QLabel *all[] = {f.Screensize, f.MatrixHeighttestlbl[0], f.MatrixHeighttestlbl[1], f.CurFlagNr, f.FlagXY,
-                               f.NoFlags,    f.CarDistLbl,             f.Angle,                  f.LevelNr};
+        const QLabel *all[] = {ui(f).Screensize, ui(f).MatrixHeighttestlbl[0], ui(f).MatrixHeighttestlbl[1], ui(f).CurFlagNr, ui(f).FlagXY,
+                               ui(f).NoFlags,    ui(f).CarDistLbl,             ui(f).Angle,                  ui(f).LevelNr};
         QStringList out;
         for (const QLabel *label : all)
             out << label->text();
@@ -187,23 +188,23 @@ protected:
     void changeEverything()
     {
         MainForm &f = *form;
-        f.MatrixHeightSB[0]->setValue(7);
-        f.MatrixHeightSB[1]->setValue(-5);
-        f.DistViewSB[0]->setValue(100);
-        f.DistViewSB[1]->setValue(20);
-        f.ScreensizeSB->setValue(150);
-        f.AngleSB->setValue(90);
-        f.GroundType->setCurrentIndex(3);
-        f.TilesetList->setCurrentIndex(2);
-        f.tileBoxes()[1]->setText(QStringLiteral("11"));
+        ui(f).MatrixHeightSB[0]->setValue(7);
+        ui(f).MatrixHeightSB[1]->setValue(-5);
+        ui(f).DistViewSB[0]->setValue(100);
+        ui(f).DistViewSB[1]->setValue(20);
+        ui(f).ScreensizeSB->setValue(150);
+        ui(f).AngleSB->setValue(90);
+        ui(f).GroundType->setCurrentIndex(3);
+        ui(f).TilesetList->setCurrentIndex(2);
+        tileBoxes(f)[1]->setText(QStringLiteral("11"));
         for (int16_t c = 0; c < 3; ++c)
-            f.ColorSelect1->setcolor(c, int16_t(10 * (c + 1)));
+            ui(f).ColorSelect1->setcolor(c, int16_t(10 * (c + 1)));
         paint(1, 0, 4, 4);
         paint(1, 1, 5, 6);
         placeFlag(1, 1);
         placeFlag(2, 3);
         placeFlag(4, 5);
-        f.CurFlagSB->setValue(1);
+        ui(f).CurFlagSB->setValue(1);
     }
 
     QTemporaryDir dir;

@@ -17,7 +17,7 @@ TEST_F(NewMap, RestoresEveryDefault)
     changeEverything();
     ASSERT_NE(values(), defaults);
 
-    f.TB_ButtonClick(QStringLiteral("new"));
+    click(f, QStringLiteral("new"));
     EXPECT_EQ(values(), defaults);
     const QString half = QStringLiteral("Race Height: 0") + QLocale().decimalPoint() + QLatin1Char('5');
     EXPECT_EQ(labels(), lines({"Screen Size: 200", half, "Max matrix height: 1", "Current Flag Nr.: 0", "X: 0 - Y: 0",
@@ -31,13 +31,13 @@ TEST_F(NewMap, RightAfterStartUpChangesNothingYetResetsTheGauge)
     const std::string captions = labels();
 
     // The gauge and its label are set whether or not the bars move.
-    f.CarDistLbl->setText(QStringLiteral("x"));
+    ui(f).CarDistLbl->setText(QStringLiteral("x"));
     int16_t which = 0;
-    f.DistView1->setdist(which, 99);
+    ui(f).DistView1->setdist(which, 99);
     which = 1;
-    f.DistView1->setdist(which, 42);
+    ui(f).DistView1->setdist(which, 42);
 
-    f.TB_ButtonClick(QStringLiteral("new"));
+    click(f, QStringLiteral("new"));
     EXPECT_EQ(values(), defaults);
     EXPECT_EQ(labels(), captions);
     EXPECT_TRUE(services.messages.isEmpty());
@@ -52,9 +52,9 @@ TEST_F(NewMap, AfterOpeningUnlistedTilesPutsEntryZerosNumbersBack)
     const std::string defaults = values();
     writeFile(QStringLiteral("Race3.Map"), RaceMap().tiles(5, 6, 9, 9).bytes);
     openMap(QStringLiteral("Race3.Map"));
-    ASSERT_EQ(f.tileBoxes()[2]->text(), QStringLiteral("9"));
+    ASSERT_EQ(tileBoxes(f)[2]->text(), QStringLiteral("9"));
 
-    f.TB_ButtonClick(QStringLiteral("new"));
+    click(f, QStringLiteral("new"));
     EXPECT_EQ(values(), defaults);
 }
 
@@ -105,43 +105,43 @@ TEST_P(OpenMap, PutsEveryFieldIntoTheControlsAndSavesTheSameBytes)
 
     openMap(QStringLiteral("Race12.Map"));
     EXPECT_TRUE(services.messages.isEmpty());
-    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race12.Map")));
+    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race12.Map")));
 
-    EXPECT_EQ(f.MatrixHeightSB[0]->value(), 3);
-    EXPECT_EQ(f.MatrixHeightSB[1]->value(), -2);
-    EXPECT_EQ(f.MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
-    EXPECT_EQ(f.GroundType->currentIndex(), 2);
-    EXPECT_EQ(f.ColorSelect1->getcolor(0), 10);
-    EXPECT_EQ(f.ColorSelect1->getcolor(1), 200);
-    EXPECT_EQ(f.ColorSelect1->getcolor(2), 255);
-    EXPECT_EQ(f.DistViewSB[0]->value(), 144);
-    EXPECT_EQ(f.DistViewSB[1]->value(), 1);
-    EXPECT_EQ(f.CarDistLbl->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.ScreensizeSB->value(), 100);
-    EXPECT_EQ(f.AngleSB->value(), 359);
-    EXPECT_EQ(f.Angle->text(), QStringLiteral("359"));
+    EXPECT_EQ(ui(f).MatrixHeightSB[0]->value(), 3);
+    EXPECT_EQ(ui(f).MatrixHeightSB[1]->value(), -2);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[1]->text(), QStringLiteral("Max matrix height: 1"));
+    EXPECT_EQ(ui(f).GroundType->currentIndex(), 2);
+    EXPECT_EQ(ui(f).ColorSelect1->getcolor(0), 10);
+    EXPECT_EQ(ui(f).ColorSelect1->getcolor(1), 200);
+    EXPECT_EQ(ui(f).ColorSelect1->getcolor(2), 255);
+    EXPECT_EQ(ui(f).DistViewSB[0]->value(), 144);
+    EXPECT_EQ(ui(f).DistViewSB[1]->value(), 1);
+    EXPECT_EQ(ui(f).CarDistLbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui(f).ScreensizeSB->value(), 100);
+    EXPECT_EQ(ui(f).AngleSB->value(), 359);
+    EXPECT_EQ(ui(f).Angle->text(), QStringLiteral("359"));
 
-    EXPECT_EQ(f.TilesetList->currentIndex(), c.entry);
+    EXPECT_EQ(ui(f).TilesetList->currentIndex(), c.entry);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.tileBoxes()[k]->text(), QString::number(c.tiles[k]));
-        EXPECT_EQ(!f.tileBoxes()[k]->isHidden(), c.boxesVisible);
+        EXPECT_EQ(tileBoxes(f)[k]->text(), QString::number(c.tiles[k]));
+        EXPECT_EQ(!tileBoxes(f)[k]->isHidden(), c.boxesVisible);
     }
 
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 16; ++y)
-            EXPECT_EQ(f.MapEdit1->GetTile(x, y), expected[x][y]) << x << ", " << y;
+            EXPECT_EQ(ui(f).MapEdit1->GetTile(x, y), expected[x][y]) << x << ", " << y;
     }
     const QPoint flags[] = {{1, 2}, {15, 15}, {3, 0}, {0, 0}};
     for (int16_t j = 0; j < 4; ++j) {
         int16_t nx = j, ny = j;
-        EXPECT_EQ(f.MapEdit1->GetFlagX(nx), flags[j].x()) << j;
-        EXPECT_EQ(f.MapEdit1->GetFlagY(ny), flags[j].y()) << j;
+        EXPECT_EQ(ui(f).MapEdit1->GetFlagX(nx), flags[j].x()) << j;
+        EXPECT_EQ(ui(f).MapEdit1->GetFlagY(ny), flags[j].y()) << j;
     }
-    EXPECT_EQ(f.NoFlags->text(), QStringLiteral("Total Flags: 3"));
-    EXPECT_EQ(f.CurFlagNr->text(), QStringLiteral("Current Flag Nr.: %1").arg(f.MapEdit1->GetFlagNr()));
+    EXPECT_EQ(ui(f).NoFlags->text(), QStringLiteral("Total Flags: 3"));
+    EXPECT_EQ(ui(f).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: %1").arg(ui(f).MapEdit1->GetFlagNr()));
 
     runTimer();
-    EXPECT_EQ(f.LevelNr->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui(f).LevelNr->text(), QStringLiteral("12"));
 
     saveMap(QStringLiteral("Race13.Map"));
     EXPECT_TRUE(services.messages.isEmpty());
@@ -160,20 +160,20 @@ TEST_F(OpenMap, ACancelledOpenChangesNothing)
     MainForm &f = makeForm();
     changeEverything();
     std::string before = values();
-    f.TB_ButtonClick(QStringLiteral("open"));
+    click(f, QStringLiteral("open"));
     EXPECT_EQ(services.fileDialogs, QStringList{"open"});
     EXPECT_EQ(values(), before);
-    EXPECT_TRUE(f.document().fileName().isEmpty());
+    EXPECT_TRUE(document(f).fileName().isEmpty());
 
     writeFile(QStringLiteral("Race5.Map"), RaceMap(4).bytes);
     openMap(QStringLiteral("Race5.Map"));
     changeEverything();
     before = values();
     const std::string captions = labels();
-    f.TB_ButtonClick(QStringLiteral("open"));
+    click(f, QStringLiteral("open"));
     EXPECT_EQ(values(), before);
     EXPECT_EQ(labels(), captions);
-    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race5.Map")));
+    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race5.Map")));
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
@@ -185,12 +185,12 @@ TEST_F(OpenMap, ValuesTheControlsCannotHoldAreChangedAndListedInOneMessage)
     writeFile(QStringLiteral("Race2.Map"), map.bytes);
     openMap(QStringLiteral("Race2.Map"));
 
-    EXPECT_EQ(f.GroundType->currentIndex(), 0);
-    EXPECT_EQ(f.DistViewSB[0]->value(), 10);
-    EXPECT_EQ(f.ColorSelect1->getcolor(0), 44); // the low eight bits, as setcolor keeps them
-    EXPECT_EQ(f.AngleSB->value(), 0);
-    EXPECT_EQ(f.ScreensizeSB->value(), 100);
-    EXPECT_EQ(f.NoFlags->text(), QStringLiteral("Total Flags: 2"));
+    EXPECT_EQ(ui(f).GroundType->currentIndex(), 0);
+    EXPECT_EQ(ui(f).DistViewSB[0]->value(), 10);
+    EXPECT_EQ(ui(f).ColorSelect1->getcolor(0), 44); // the low eight bits, as setcolor keeps them
+    EXPECT_EQ(ui(f).AngleSB->value(), 0);
+    EXPECT_EQ(ui(f).ScreensizeSB->value(), 100);
+    EXPECT_EQ(ui(f).NoFlags->text(), QStringLiteral("Total Flags: 2"));
 
     ASSERT_EQ(services.messages.size(), 1);
     const QStringList lines = services.messages[0].text.split(QLatin1Char('\n'));
@@ -244,7 +244,7 @@ TEST_P(OpenFails, LeavesTheMapAndItsNameAsTheyWere)
     const QString text = services.messages[0].text;
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path(bad)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String(c.problem))) << text.toStdString();
-    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race5.Map")));
+    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race5.Map")));
     runTimer();
     EXPECT_EQ(values(), before);
     EXPECT_EQ(labels(), captions);
@@ -267,7 +267,7 @@ TEST_F(OpenFails, AFileThatIsNotThereIsReported)
     openMap(QStringLiteral("Race7.Map"));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].title, QStringLiteral("Not Opened"));
-    EXPECT_TRUE(f.document().fileName().isEmpty());
+    EXPECT_TRUE(document(f).fileName().isEmpty());
     EXPECT_EQ(values(), before);
 }
 

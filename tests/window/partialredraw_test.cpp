@@ -35,14 +35,14 @@ protected:
         writeFile(QStringLiteral("Race2.Map"), few.bytes);
         for (Window *w : {&partial, &whole})
             w->form = std::make_unique<MainForm>(w->services, path(QStringLiteral("tilelist.txt")));
-        whole.form->MapEdit1->setPartialRedraw(false);
+        ui(*whole.form).MapEdit1->setPartialRedraw(false);
     }
 
     // Sends one event to both windows' grids.
     void mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     {
         for (Window *w : {&partial, &whole}) {
-            MapEdit *grid = w->form->MapEdit1;
+            MapEdit *grid = ui(*w->form).MapEdit1;
             QMouseEvent event(type, pos, grid->mapToGlobal(pos), button, buttons, modifiers);
             QApplication::sendEvent(grid, &event);
         }
@@ -52,7 +52,7 @@ protected:
         for (Window *w : {&partial, &whole}) {
             if (!file.isEmpty())
                 w->services.fileReplies.push_back(path(file));
-            w->form->TB_ButtonClick(key);
+            click(*w->form, key);
         }
     }
 
@@ -88,8 +88,8 @@ TEST_F(PartialRedraw, GivesThePictureOfTheWholeRedrawAfterEveryStep)
             done = QStringLiteral("redo");
         } else if (what < 22) {
             const int nr = pick(64);
-            partial.form->CurFlagSB->setValue(nr);
-            whole.form->CurFlagSB->setValue(nr);
+            ui(*partial.form).CurFlagSB->setValue(nr);
+            ui(*whole.form).CurFlagSB->setValue(nr);
             done = QStringLiteral("current flag %1").arg(nr);
         } else {
             // Mostly cell centres, sometimes anywhere (lines, outside).
@@ -110,7 +110,7 @@ TEST_F(PartialRedraw, GivesThePictureOfTheWholeRedrawAfterEveryStep)
             }
         }
         steps << done;
-        if (partial.form->MapEdit1->picture() != whole.form->MapEdit1->picture()) {
+        if (ui(*partial.form).MapEdit1->picture() != ui(*whole.form).MapEdit1->picture()) {
             FAIL() << "the pictures differ after step " << step << "; the last steps:\n"
                    << steps.mid(std::max<qsizetype>(0, steps.size() - 12)).join(QLatin1Char('\n')).toStdString();
         }

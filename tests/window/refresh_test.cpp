@@ -16,13 +16,13 @@ constexpr QRgb Yellow = 0xffffff00;
 // The middle of cell (x, y) in the grid's picture.
 QRgb cellPixel(const MainForm &f, int x, int y)
 {
-    return f.MapEdit1->picture().pixel(20 * x + 10, 20 * y + 10);
+    return ui(f).MapEdit1->picture().pixel(20 * x + 10, 20 * y + 10);
 }
 
 // A pixel on the outer ring of the flag on cell (x, y).
 QRgb ringPixel(const MainForm &f, int x, int y)
 {
-    return f.MapEdit1->picture().pixel(20 * x + 10 + 7, 20 * y + 10);
+    return ui(f).MapEdit1->picture().pixel(20 * x + 10 + 7, 20 * y + 10);
 }
 
 using Redraws = MainFormTest;
@@ -32,15 +32,15 @@ TEST_F(Redraws, Timer1RedrawsTheGridAndTheGauge)
     MainForm &f = makeForm();
     runTimer();
     // Both set without a redraw of their own.
-    f.MapEdit1->SetTile(3, 4, 1);
-    f.DistView1->Dist[1] = 40;
+    ui(f).MapEdit1->SetTile(3, 4, 1);
+    ui(f).DistView1->Dist[1] = 40;
     ASSERT_EQ(cellPixel(f, 3, 4), Black);
-    ASSERT_EQ(f.DistView1->picture().pixel(8, 152 - 40), Black); // the gauge's centre line
+    ASSERT_EQ(ui(f).DistView1->picture().pixel(8, 152 - 40), Black); // the gauge's centre line
 
-    f.Timer1.Arm();
+    timer(f).Arm();
     runTimer();
     EXPECT_EQ(cellPixel(f, 3, 4), White);
-    EXPECT_EQ(f.DistView1->picture().pixel(8, 152 - 40), Yellow); // a marker
+    EXPECT_EQ(ui(f).DistView1->picture().pixel(8, 152 - 40), Yellow); // a marker
 }
 
 TEST_F(Redraws, PickingAnotherCurrentFlagRedrawsTheRingsAtOnce)
@@ -53,10 +53,10 @@ TEST_F(Redraws, PickingAnotherCurrentFlagRedrawsTheRingsAtOnce)
     ASSERT_EQ(ringPixel(f, 2, 3), Green);
 
     // Looked at before any timer can run.
-    f.CurFlagSB->setValue(0);
+    ui(f).CurFlagSB->setValue(0);
     EXPECT_EQ(ringPixel(f, 1, 1), Magenta);
     EXPECT_EQ(ringPixel(f, 2, 3), Green);
-    f.CurFlagSB->setValue(1);
+    ui(f).CurFlagSB->setValue(1);
     EXPECT_EQ(ringPixel(f, 1, 1), Green);
     EXPECT_EQ(ringPixel(f, 2, 3), Magenta);
 }
@@ -82,9 +82,9 @@ TEST_P(WindowSizeChange, ArmsTimer1)
     MainForm &f = makeForm();
     GetParam().before(f);
     runTimer();
-    ASSERT_FALSE(f.Timer1.isArmed());
+    ASSERT_FALSE(timer(f).isArmed());
     GetParam().change(f);
-    EXPECT_TRUE(f.Timer1.isArmed());
+    EXPECT_TRUE(timer(f).isArmed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,10 +131,10 @@ TEST_P(RaceHeightLabel, WritesHalvesWithTheLocalesSeparator)
 {
     const DefaultLocale locale(GetParam().language);
     MainForm &f = makeForm();
-    f.MatrixHeightSB[0]->setValue(3);
-    EXPECT_EQ(f.MatrixHeighttestlbl[0]->text(), QString::fromUtf8(GetParam().oneAndAHalf));
-    f.MatrixHeightSB[0]->setValue(4);
-    EXPECT_EQ(f.MatrixHeighttestlbl[0]->text(), QStringLiteral("Race Height: 2"));
+    ui(f).MatrixHeightSB[0]->setValue(3);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[0]->text(), QString::fromUtf8(GetParam().oneAndAHalf));
+    ui(f).MatrixHeightSB[0]->setValue(4);
+    EXPECT_EQ(ui(f).MatrixHeighttestlbl[0]->text(), QStringLiteral("Race Height: 2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RaceHeightLabel,

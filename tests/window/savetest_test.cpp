@@ -18,9 +18,9 @@ TEST_F(SaveMap, OneFlagIsRefusedAfterTheDialogAndTheNameIsKept)
     EXPECT_EQ(services.messages[0].text, QStringLiteral("To less flags set. (Min. 2)"));
     EXPECT_EQ(services.messages[0].title, QStringLiteral("Not Saved"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Race9.Map"))));
-    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race9.Map")));
+    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race9.Map")));
     runTimer();
-    EXPECT_EQ(f.LevelNr->text(), QStringLiteral("9"));
+    EXPECT_EQ(ui(f).LevelNr->text(), QStringLiteral("9"));
 }
 
 TEST_F(SaveMap, TwoFlagsWriteTheSmallestMap)
@@ -37,7 +37,7 @@ TEST_F(SaveMap, TwoFlagsWriteTheSmallestMap)
     RaceMap expected(2);
     expected.tiles(1, 2, 3, 4).flag(0, 3, 4).flag(1, 15, 0);
     EXPECT_EQ(bytes, expected.bytes);
-    EXPECT_EQ(f.document().fileName(), path(QStringLiteral("Race2.Map")));
+    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race2.Map")));
 }
 
 TEST_F(SaveMap, ACancelledSaveWritesAndShowsNothing)
@@ -46,10 +46,10 @@ TEST_F(SaveMap, ACancelledSaveWritesAndShowsNothing)
     placeFlag(3, 4);
     placeFlag(5, 6);
     const std::string before = values();
-    f.TB_ButtonClick(QStringLiteral("save"));
+    click(f, QStringLiteral("save"));
     EXPECT_EQ(services.fileDialogs, QStringList{"save"});
     EXPECT_TRUE(services.messages.isEmpty());
-    EXPECT_TRUE(f.document().fileName().isEmpty());
+    EXPECT_TRUE(document(f).fileName().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tilelist.txt"});
     EXPECT_EQ(values(), before);
 }
@@ -59,8 +59,8 @@ TEST_F(SaveMap, ATileBoxThatHoldsNoNumberStopsTheSave)
     MainForm &f = makeForm();
     placeFlag(3, 4);
     placeFlag(5, 6);
-    f.TilesetList->setCurrentIndex(2);
-    f.tileBoxes()[3]->setText(QStringLiteral("abc"));
+    ui(f).TilesetList->setCurrentIndex(2);
+    tileBoxes(f)[3]->setText(QStringLiteral("abc"));
     saveMap(QStringLiteral("Race4.Map"));
 
     ASSERT_EQ(services.messages.size(), 1);
@@ -135,8 +135,8 @@ TEST_P(TestCommand, StartsTheGameOnTheLevelBeforeTheFileName)
 {
     const LevelCase &c = GetParam();
     MainForm &f = makeForm();
-    f.document().setFileName(*c.fileName ? path(QLatin1String(c.fileName)) : QString());
-    f.TB_ButtonClick(QStringLiteral("Test"));
+    document(f).setFileName(*c.fileName ? path(QLatin1String(c.fileName)) : QString());
+    click(f, QStringLiteral("Test"));
     if (c.argument) {
         ASSERT_EQ(services.starts.size(), 1);
         EXPECT_EQ(services.starts[0].program, QStringLiteral("vezzo.exe"));
@@ -157,8 +157,8 @@ TEST_F(TestCommand, SaysWhyTheGameCouldNotBeStarted)
 {
     MainForm &f = makeForm();
     services.startError = QStringLiteral("No such program here");
-    f.document().setFileName(path(QStringLiteral("Race3.Map")));
-    f.TB_ButtonClick(QStringLiteral("Test"));
+    document(f).setFileName(path(QStringLiteral("Race3.Map")));
+    click(f, QStringLiteral("Test"));
     ASSERT_EQ(services.starts.size(), 1);
     ASSERT_EQ(services.messages.size(), 1);
     const QString text = services.messages[0].text;

@@ -12,6 +12,7 @@
 
 #include "colorselect.h"
 #include "mainform.h"
+#include "mainformprobe.h"
 #include "mapedit.h"
 
 #include <QComboBox>
@@ -50,31 +51,31 @@ quint64 fromEnvironment(const char *name, quint64 fallback)
 std::string snapshot(MainForm &form)
 {
     std::ostringstream out;
-    out << "heights " << form.MatrixHeightSB[0]->value() << ' ' << form.MatrixHeightSB[1]->value() << ", distances "
-        << form.DistViewSB[0]->value() << ' ' << form.DistViewSB[1]->value() << ", screen " << form.ScreensizeSB->value()
-        << ", angle " << form.AngleSB->value() << ", ground " << form.GroundType->currentIndex() << ", colour";
+    out << "heights " << ui(form).MatrixHeightSB[0]->value() << ' ' << ui(form).MatrixHeightSB[1]->value() << ", distances "
+        << ui(form).DistViewSB[0]->value() << ' ' << ui(form).DistViewSB[1]->value() << ", screen " << ui(form).ScreensizeSB->value()
+        << ", angle " << ui(form).AngleSB->value() << ", ground " << ui(form).GroundType->currentIndex() << ", colour";
     for (int16_t c = 0; c < 3; ++c)
-        out << ' ' << form.ColorSelect1->getcolor(c).value_or(-1);
+        out << ' ' << ui(form).ColorSelect1->getcolor(c).value_or(-1);
     out << ", tiles";
-    for (QLineEdit *box : form.tileBoxes())
+    for (QLineEdit *box : tileBoxes(form))
         out << ' ' << TileNumberFromText(box->text()).value_or(-99999);
     out << "\ncells";
     for (int y = 0; y < 16; ++y) {
         out << "\n ";
         for (int x = 0; x < 16; ++x)
-            out << ' ' << form.MapEdit1->GetTile(x, y);
+            out << ' ' << ui(form).MapEdit1->GetTile(x, y);
     }
-    const int n = form.MapEdit1->GetNoFlags();
+    const int n = ui(form).MapEdit1->GetNoFlags();
     out << "\nflags";
     for (int j = 0; j < n; ++j)
-        out << " (" << form.MapEdit1->grid().flags()[j].x << ',' << form.MapEdit1->grid().flags()[j].y << ')';
+        out << " (" << ui(form).MapEdit1->grid().flags()[j].x << ',' << ui(form).MapEdit1->grid().flags()[j].y << ')';
     return out.str();
 }
 
 // The first invariant that does not hold, or nothing.
 std::string brokenInvariant(MainForm &form)
 {
-    MapEdit &grid = *form.MapEdit1;
+    MapEdit &grid = *ui(form).MapEdit1;
     const int16_t current = grid.GetFlagNr();
     if (current < 0 || current > 63)
         return "the current flag number is " + std::to_string(current);
@@ -108,17 +109,17 @@ std::string brokenInvariant(MainForm &form)
     }
 
     auto label = [](QLabel *l) { return l->text().toStdString(); };
-    if (label(form.NoFlags) != "Total Flags: " + std::to_string(n))
-        return "the label says \"" + label(form.NoFlags) + "\" for " + std::to_string(n) + " flags";
-    if (form.CurFlagSB->value() != grid.GetFlagNr())
-        return "the flag bar stands at " + std::to_string(form.CurFlagSB->value()) + ", the current flag is " +
+    if (label(ui(form).NoFlags) != "Total Flags: " + std::to_string(n))
+        return "the label says \"" + label(ui(form).NoFlags) + "\" for " + std::to_string(n) + " flags";
+    if (ui(form).CurFlagSB->value() != grid.GetFlagNr())
+        return "the flag bar stands at " + std::to_string(ui(form).CurFlagSB->value()) + ", the current flag is " +
                std::to_string(grid.GetFlagNr());
-    if (label(form.CurFlagNr) != "Current Flag Nr.: " + std::to_string(grid.GetFlagNr()))
-        return "the label says \"" + label(form.CurFlagNr) + "\", the current flag is " + std::to_string(grid.GetFlagNr());
+    if (label(ui(form).CurFlagNr) != "Current Flag Nr.: " + std::to_string(grid.GetFlagNr()))
+        return "the label says \"" + label(ui(form).CurFlagNr) + "\", the current flag is " + std::to_string(grid.GetFlagNr());
     const Flag &f = grid.grid().flags()[grid.GetFlagNr()];
     const std::string xy = "X: " + std::to_string(int(f.x)) + " - Y: " + std::to_string(int(f.y));
-    if (label(form.FlagXY) != xy)
-        return "the label says \"" + label(form.FlagXY) + "\" for the current flag at " + xy;
+    if (label(ui(form).FlagXY) != xy)
+        return "the label says \"" + label(ui(form).FlagXY) + "\" for the current flag at " + xy;
     return {};
 }
 
@@ -152,7 +153,7 @@ public:
             broken = control();
         else
             broken = command();
-        mostFlags = std::max<quint64>(mostFlags, quint64(m_form->MapEdit1->GetNoFlags()));
+        mostFlags = std::max<quint64>(mostFlags, quint64(ui(*m_form).MapEdit1->GetNoFlags()));
         return broken;
     }
 
@@ -241,7 +242,7 @@ private:
         line << (type == QEvent::MouseButtonPress ? "press" : "move") << " at (" << at.x() << ", " << at.y() << ") button "
              << int(button) << " buttons " << int(buttons) << " modifiers " << std::hex << int(mods);
         note(line.str());
-        MapEdit *grid = m_form->MapEdit1;
+        MapEdit *grid = ui(*m_form).MapEdit1;
         QMouseEvent event(type, at, grid->mapToGlobal(at), button, buttons, mods);
         QCoreApplication::sendEvent(grid, &event);
         ++mouseEvents;
@@ -293,8 +294,8 @@ private:
     std::string control()
     {
         MainForm &f = *m_form;
-        QScrollBar *bars[] = {f.CurFlagSB, f.AngleSB, f.MatrixHeightSB[0], f.MatrixHeightSB[1], f.DistViewSB[0], f.DistViewSB[1],
-                              f.ScreensizeSB};
+        QScrollBar *bars[] = {ui(f).CurFlagSB, ui(f).AngleSB, ui(f).MatrixHeightSB[0], ui(f).MatrixHeightSB[1], ui(f).DistViewSB[0], ui(f).DistViewSB[1],
+                              ui(f).ScreensizeSB};
         const char *names[] = {"CurFlagSB", "AngleSB", "MatrixHeightSB(0)", "MatrixHeightSB(1)", "DistViewSB(0)", "DistViewSB(1)",
                                "ScreensizeSB"};
         ++controlChanges;
@@ -302,7 +303,7 @@ private:
         if (which < 7) {
             QScrollBar *bar = bars[which];
             // The flag bar mostly near the flags there are, where it matters.
-            const int value = which == 0 && pick(2) == 0 ? between(0, f.MapEdit1->GetNoFlags())
+            const int value = which == 0 && pick(2) == 0 ? between(0, ui(f).MapEdit1->GetNoFlags())
                                                          : between(bar->minimum(), bar->maximum());
             note(std::string(names[which]) + " to " + std::to_string(value));
             bar->setValue(value);
@@ -310,23 +311,23 @@ private:
             const int16_t c = int16_t(pick(3));
             const int16_t value = int16_t(between(0, 255));
             note("colour " + std::to_string(c) + " to " + std::to_string(value));
-            f.ColorSelect1->setcolor(c, value);
+            ui(f).ColorSelect1->setcolor(c, value);
         } else if (which == 9) {
-            const int e = pick(f.GroundType->count());
+            const int e = pick(ui(f).GroundType->count());
             note("ground type " + std::to_string(e));
-            f.GroundType->setCurrentIndex(e);
+            ui(f).GroundType->setCurrentIndex(e);
         } else if (which == 10) {
-            const int e = pick(f.TilesetList->count());
+            const int e = pick(ui(f).TilesetList->count());
             note("tileset " + std::to_string(e));
-            f.TilesetList->setCurrentIndex(e);
+            ui(f).TilesetList->setCurrentIndex(e);
         } else {
             // The boxes take typing only while they show: for the last entry.
             const int k = pick(4);
-            if (f.tileBoxes()[k]->isHidden())
+            if (tileBoxes(f)[k]->isHidden())
                 return {};
             const QString text = QString::number(between(-32768, 32767));
             note("tile box " + std::to_string(k) + " to " + text.toStdString());
-            f.tileBoxes()[k]->setText(text);
+            tileBoxes(f)[k]->setText(text);
         }
         return {};
     }
@@ -342,15 +343,15 @@ private:
         const int which = pick(80);
         if (which < 2) {
             note("new");
-            f.TB_ButtonClick(QStringLiteral("new"));
+            click(f, QStringLiteral("new"));
             if (snapshot(f) != m_fresh)
                 return "a new map differs from the one at start-up:\n" + snapshot(f) + "\nat start-up:\n" + m_fresh;
         } else if (which < 40) {
             note("save " + path.toStdString());
             const std::string shown = snapshot(f);
-            const int flags = f.MapEdit1->GetNoFlags();
+            const int flags = ui(f).MapEdit1->GetNoFlags();
             m_fakes.fileReplies.push_back(path);
-            f.TB_ButtonClick(QStringLiteral("save"));
+            click(f, QStringLiteral("save"));
             const qsizetype messages = m_fakes.messages.size() - messagesBefore;
             if (flags < 2) {
                 if (messages != 1)
@@ -367,7 +368,7 @@ private:
             note("open " + path.toStdString() + (known ? "" : " (not saved)"));
             const std::string shown = snapshot(f);
             m_fakes.fileReplies.push_back(path);
-            f.TB_ButtonClick(QStringLiteral("open"));
+            click(f, QStringLiteral("open"));
             const qsizetype messages = m_fakes.messages.size() - messagesBefore;
             if (!known) {
                 if (messages != 1 || snapshot(f) != shown)
@@ -381,13 +382,13 @@ private:
             }
         } else if (which < 76) {
             note("Test");
-            f.TB_ButtonClick(QStringLiteral("Test"));
+            click(f, QStringLiteral("Test"));
         } else {
             // A cancelled dialog changes nothing.
             const QString key = pick(2) == 0 ? QStringLiteral("open") : QStringLiteral("save");
             note("cancelled " + key.toStdString());
             const std::string shown = snapshot(f);
-            f.TB_ButtonClick(key);
+            click(f, key);
             if (snapshot(f) != shown)
                 return "a cancelled " + key.toStdString() + " changed the window";
         }

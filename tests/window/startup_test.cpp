@@ -27,32 +27,32 @@ TEST_F(StartUp, ShowsTheLaidOutCaptionsAndDefaultValues)
     EXPECT_EQ(labels(), lines({"Screen size: 200", "Race Height: 0,5", "Max matrix height: 1", "Current Flag Nr.: 0",
                                "X: 0 - Y: 0", "Total Flags: 0", "8", "0", "0"}));
 
-    expectBar(f.MatrixHeightSB[0], 1, 0, 1000, 1);
-    expectBar(f.MatrixHeightSB[1], 0, 0, 1000, 1);
-    expectBar(f.DistViewSB[0], 30, 10, 144, 10);
-    expectBar(f.DistViewSB[1], 8, 1, 50, 5);
-    expectBar(f.ScreensizeSB, 200, 100, 200, 10);
-    expectBar(f.AngleSB, 0, 0, 360, 15);
-    expectBar(f.CurFlagSB, 0, 0, 63, 1);
+    expectBar(ui(f).MatrixHeightSB[0], 1, 0, 1000, 1);
+    expectBar(ui(f).MatrixHeightSB[1], 0, 0, 1000, 1);
+    expectBar(ui(f).DistViewSB[0], 30, 10, 144, 10);
+    expectBar(ui(f).DistViewSB[1], 8, 1, 50, 5);
+    expectBar(ui(f).ScreensizeSB, 200, 100, 200, 10);
+    expectBar(ui(f).AngleSB, 0, 0, 360, 15);
+    expectBar(ui(f).CurFlagSB, 0, 0, 63, 1);
 
-    ASSERT_EQ(f.GroundType->count(), 4);
-    EXPECT_EQ(f.GroundType->itemText(0), QStringLiteral("Normal Ground"));
-    EXPECT_EQ(f.GroundType->itemText(1), QStringLiteral("Ghost Fall Through Ground"));
-    EXPECT_EQ(f.GroundType->itemText(2), QStringLiteral("Fall Through Ground"));
-    EXPECT_EQ(f.GroundType->itemText(3), QStringLiteral("Ghost Ground (No Fall)"));
-    EXPECT_EQ(f.GroundType->currentIndex(), 0);
-    EXPECT_EQ(f.TilesetList->currentIndex(), 0);
-    EXPECT_EQ(f.TilesetList->count(), 3);
-    EXPECT_EQ(f.DistView1->Dist[0], 30.0f);
-    EXPECT_EQ(f.DistView1->Dist[1], 8.0f);
-    EXPECT_EQ(f.CDlg.Filter, QStringLiteral("Race Map|Race*.Map"));
-    EXPECT_TRUE(f.document().fileName().isEmpty());
-    EXPECT_TRUE(f.startupWarning().isEmpty());
+    ASSERT_EQ(ui(f).GroundType->count(), 4);
+    EXPECT_EQ(ui(f).GroundType->itemText(0), QStringLiteral("Normal Ground"));
+    EXPECT_EQ(ui(f).GroundType->itemText(1), QStringLiteral("Ghost Fall Through Ground"));
+    EXPECT_EQ(ui(f).GroundType->itemText(2), QStringLiteral("Fall Through Ground"));
+    EXPECT_EQ(ui(f).GroundType->itemText(3), QStringLiteral("Ghost Ground (No Fall)"));
+    EXPECT_EQ(ui(f).GroundType->currentIndex(), 0);
+    EXPECT_EQ(ui(f).TilesetList->currentIndex(), 0);
+    EXPECT_EQ(ui(f).TilesetList->count(), 3);
+    EXPECT_EQ(ui(f).DistView1->Dist[0], 30.0f);
+    EXPECT_EQ(ui(f).DistView1->Dist[1], 8.0f);
+    EXPECT_EQ(fileDialog(f).Filter, QStringLiteral("Race Map|Race*.Map"));
+    EXPECT_TRUE(document(f).fileName().isEmpty());
+    EXPECT_TRUE(startupWarning(f).isEmpty());
 
     // The first run of Timer1 writes the level of the file chosen: none yet.
-    EXPECT_TRUE(f.Timer1.isArmed());
+    EXPECT_TRUE(timer(f).isArmed());
     runTimer();
-    EXPECT_EQ(f.LevelNr->text(), QString());
+    EXPECT_EQ(ui(f).LevelNr->text(), QString());
 }
 
 TEST_F(StartUp, TileBoxesShowOnlyForTheLastEntryAndFollowTheSelection)
@@ -60,51 +60,51 @@ TEST_F(StartUp, TileBoxesShowOnlyForTheLastEntryAndFollowTheSelection)
     MainForm &f = makeForm();
     auto boxes = [&] {
         QStringList texts;
-        for (const QLineEdit *box : f.tileBoxes()) {
-            EXPECT_EQ(box->isHidden(), f.TSlbl->isHidden());
+        for (const QLineEdit *box : tileBoxes(f)) {
+            EXPECT_EQ(box->isHidden(), ui(f).TSlbl->isHidden());
             texts << box->text();
         }
         return texts;
     };
     // A tileset with numbers of its own needs no boxes: none are made.
-    EXPECT_EQ(f.Tiles[0], nullptr);
-    EXPECT_TRUE(f.TSlbl->isHidden());
+    EXPECT_EQ(ui(f).Tiles[0], nullptr);
+    EXPECT_TRUE(ui(f).TSlbl->isHidden());
     EXPECT_EQ(boxes(), QStringList({"1", "2", "3", "4"}));
 
-    f.TilesetList->setCurrentIndex(2);
-    EXPECT_TRUE(f.TSlbl->isVisibleTo(f.TSlbl->parentWidget()));
+    ui(f).TilesetList->setCurrentIndex(2);
+    EXPECT_TRUE(ui(f).TSlbl->isVisibleTo(ui(f).TSlbl->parentWidget()));
     EXPECT_EQ(boxes(), QStringList({"5", "9", "9", "9"}));
     // Tab goes from the list down the left column of boxes, then the right.
-    QWidget *next = f.TilesetList;
-    for (QLineEdit *box : f.Tiles) {
+    QWidget *next = ui(f).TilesetList;
+    for (QLineEdit *box : ui(f).Tiles) {
         do
             next = next->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(next, box);
     }
 
-    for (QLineEdit *box : f.tileBoxes())
+    for (QLineEdit *box : tileBoxes(f))
         box->setText(QStringLiteral("77"));
-    f.TilesetList->setCurrentIndex(1);
-    EXPECT_TRUE(f.TSlbl->isHidden());
+    ui(f).TilesetList->setCurrentIndex(1);
+    EXPECT_TRUE(ui(f).TSlbl->isHidden());
     EXPECT_EQ(boxes(), QStringList({"5", "6", "7", "8"}));
 
     // The typed numbers are gone: the last entry shows the list's numbers.
-    f.TilesetList->setCurrentIndex(2);
-    EXPECT_FALSE(f.TSlbl->isHidden());
+    ui(f).TilesetList->setCurrentIndex(2);
+    EXPECT_FALSE(ui(f).TSlbl->isHidden());
     EXPECT_EQ(boxes(), QStringList({"5", "9", "9", "9"}));
 }
 
 TEST_F(StartUp, AListOfOneRecordShowsItsNumbersInTheBoxes)
 {
     MainForm &f = makeForm("Only,-7,0,12,32767\n");
-    EXPECT_EQ(f.TilesetList->count(), 1);
-    EXPECT_TRUE(f.startupWarning().isEmpty());
-    EXPECT_FALSE(f.TSlbl->isHidden());
+    EXPECT_EQ(ui(f).TilesetList->count(), 1);
+    EXPECT_TRUE(startupWarning(f).isEmpty());
+    EXPECT_FALSE(ui(f).TSlbl->isHidden());
     const char *expected[4] = {"-7", "0", "12", "32767"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(f.tileBoxes()[i]->isHidden());
-        EXPECT_EQ(f.tileBoxes()[i]->text(), QLatin1String(expected[i]));
+        EXPECT_FALSE(tileBoxes(f)[i]->isHidden());
+        EXPECT_EQ(tileBoxes(f)[i]->text(), QLatin1String(expected[i]));
     }
 }
 
@@ -136,17 +136,17 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
     form = std::make_unique<MainForm>(services, list);
     MainForm &f = *form;
 
-    EXPECT_TRUE(f.startupWarning().contains(list)) << f.startupWarning().toStdString();
+    EXPECT_TRUE(startupWarning(f).contains(list)) << startupWarning(f).toStdString();
     QStringList names;
-    for (int i = 0; i < f.TilesetList->count(); ++i)
-        names << f.TilesetList->itemText(i);
+    for (int i = 0; i < ui(f).TilesetList->count(); ++i)
+        names << ui(f).TilesetList->itemText(i);
     EXPECT_EQ(names, c.names);
-    EXPECT_EQ(f.TilesetList->currentIndex(), 0);
+    EXPECT_EQ(ui(f).TilesetList->currentIndex(), 0);
     // Entry 0 is the last one here, so its numbers can be typed.
-    EXPECT_FALSE(f.TSlbl->isHidden());
+    EXPECT_FALSE(ui(f).TSlbl->isHidden());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(f.tileBoxes()[i]->isHidden());
-        EXPECT_EQ(f.tileBoxes()[i]->text(), c.boxes[i]);
+        EXPECT_FALSE(tileBoxes(f)[i]->isHidden());
+        EXPECT_EQ(tileBoxes(f)[i]->text(), c.boxes[i]);
     }
 
     // Nothing is said before the window is on screen, and it is said once.
@@ -158,7 +158,7 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
     f.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(services.messages.size(), 1);
-    EXPECT_EQ(services.messages[0].text, f.startupWarning());
+    EXPECT_EQ(services.messages[0].text, startupWarning(f));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,12 +32,12 @@ public:
         makeForm();
     }
 
-    QUndoStack &stack() { return *form->document().undoStack(); }
+    QUndoStack &stack() { return *document(*form).undoStack(); }
 
     // What a save would write now.
     QByteArray bytes()
     {
-        MapState state = form->document().state();
+        MapState state = document(*form).state();
         const std::optional<MapFile> map = state.toMapFile(nullptr);
         return map ? EncodeMapFile(*map) : QByteArray("no map");
     }
@@ -47,8 +47,8 @@ public:
                Qt::KeyboardModifiers modifiers = {})
     {
         const QPointF pos(20 * x + 10, 20 * y + 10);
-        QMouseEvent event(type, pos, form->MapEdit1->mapToGlobal(pos), button, buttons, modifiers);
-        QApplication::sendEvent(form->MapEdit1, &event);
+        QMouseEvent event(type, pos, ui(*form).MapEdit1->mapToGlobal(pos), button, buttons, modifiers);
+        QApplication::sendEvent(ui(*form).MapEdit1, &event);
     }
     // A press on the first cell, moves over the others, a release.
     void stroke(const QList<QPoint> &cells, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
@@ -80,22 +80,22 @@ const StepCase stepCases[] = {
     {"cleared drag", [](Undo &t) { t.stroke({{3, 3}, {4, 3}}, Qt::LeftButton); },
      [](Undo &t) { t.stroke({{3, 3}, {4, 3}}, Qt::RightButton); }},
     {"trail of nine flags", [](Undo &) {}, [](Undo &t) { t.flags(9); }},
-    {"flag moved", [](Undo &t) { t.flags(3); t.form->CurFlagSB->setValue(1); },
+    {"flag moved", [](Undo &t) { t.flags(3); ui(*t.form).CurFlagSB->setValue(1); },
      [](Undo &t) { t.stroke({{9, 9}}, Qt::LeftButton, Qt::ControlModifier); }},
-    {"flag deleted on the cross", [](Undo &t) { t.flags(5); t.form->CurFlagSB->setValue(1); },
+    {"flag deleted on the cross", [](Undo &t) { t.flags(5); ui(*t.form).CurFlagSB->setValue(1); },
      [](Undo &t) { t.stroke({{0, 0}}, Qt::LeftButton, Qt::ControlModifier); }},
-    {"angle", [](Undo &) {}, [](Undo &t) { t.form->AngleSB->setValue(90); }},
-    {"race height raising the extra height", [](Undo &t) { t.form->MatrixHeightSB[0]->setValue(5); t.form->MatrixHeightSB[1]->setValue(-4); },
-     [](Undo &t) { t.form->MatrixHeightSB[0]->setValue(2); }},
-    {"ground type", [](Undo &) {}, [](Undo &t) { t.form->GroundType->setCurrentIndex(2); }},
-    {"tileset", [](Undo &) {}, [](Undo &t) { t.form->TilesetList->setCurrentIndex(2); }},
-    {"tile box", [](Undo &t) { t.form->TilesetList->setCurrentIndex(2); }, [](Undo &t) { t.form->tileBoxes()[3]->setText("77"); }},
+    {"angle", [](Undo &) {}, [](Undo &t) { ui(*t.form).AngleSB->setValue(90); }},
+    {"race height raising the extra height", [](Undo &t) { ui(*t.form).MatrixHeightSB[0]->setValue(5); ui(*t.form).MatrixHeightSB[1]->setValue(-4); },
+     [](Undo &t) { ui(*t.form).MatrixHeightSB[0]->setValue(2); }},
+    {"ground type", [](Undo &) {}, [](Undo &t) { ui(*t.form).GroundType->setCurrentIndex(2); }},
+    {"tileset", [](Undo &) {}, [](Undo &t) { ui(*t.form).TilesetList->setCurrentIndex(2); }},
+    {"tile box", [](Undo &t) { ui(*t.form).TilesetList->setCurrentIndex(2); }, [](Undo &t) { tileBoxes(*t.form)[3]->setText("77"); }},
     {"colour dialog", [](Undo &) {},
      [](Undo &t) {
          t.services.colourReplies.push_back(QColor(0x12, 0x34, 0x56));
-         QTest::mouseClick(t.form->ColorSelect1->ColorPct, Qt::LeftButton);
+         QTest::mouseClick(ui(*t.form).ColorSelect1->ColorPct, Qt::LeftButton);
      }},
-    {"new", [](Undo &t) { t.flags(4); t.form->ScreensizeSB->setValue(120); }, [](Undo &t) { t.form->TB_ButtonClick("new"); }},
+    {"new", [](Undo &t) { t.flags(4); ui(*t.form).ScreensizeSB->setValue(120); }, [](Undo &t) { click(*t.form, "new"); }},
     {"open", [](Undo &t) { t.flags(2); t.writeFile("Race4.Map", RaceMap(5).bytes); },
      [](Undo &t) { t.openMap("Race4.Map"); }},
 };
@@ -108,21 +108,21 @@ TEST_P(UndoSteps, UndoGivesBackTheMapBeforeAndRedoTheMapAfter)
 {
     GetParam().prepare(*this);
     const std::string before = everything();
-    const QString nameBefore = form->document().fileName();
+    const QString nameBefore = document(*form).fileName();
     const int steps = stack().count();
 
     GetParam().act(*this);
     const std::string after = everything();
-    const QString nameAfter = form->document().fileName();
+    const QString nameAfter = document(*form).fileName();
     ASSERT_NE(after, before);
     EXPECT_EQ(stack().count(), steps + 1) << "one action, one step";
 
-    form->TB_ButtonClick("undo");
+    click(*form, "undo");
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(form->document().fileName(), nameBefore);
-    form->TB_ButtonClick("redo");
+    EXPECT_EQ(document(*form).fileName(), nameBefore);
+    click(*form, "redo");
     EXPECT_EQ(everything(), after);
-    EXPECT_EQ(form->document().fileName(), nameAfter);
+    EXPECT_EQ(document(*form).fileName(), nameAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UndoSteps, ::testing::ValuesIn(stepCases), [](const auto &info) {
@@ -135,31 +135,31 @@ TEST_F(Undo, WhatChangesNoSavedByteIsNoStep)
 {
     flags(3);
     const int steps = stack().count();
-    form->CurFlagSB->setValue(1);                             // picking another flag
+    ui(*form).CurFlagSB->setValue(1);                             // picking another flag
     stroke({{3, 3}, {3, 3}}, Qt::RightButton);                 // clearing a clear cell
     stroke({{8, 8}}, Qt::LeftButton, Qt::AltModifier);         // Alt does nothing
     EXPECT_EQ(stack().count(), steps);
-    form->TB_ButtonClick("new");
+    click(*form, "new");
     const int afterNew = stack().count();
-    form->TB_ButtonClick("new");
+    click(*form, "new");
     EXPECT_EQ(stack().count(), afterNew) << "a new map made new again";
 }
 
 TEST_F(Undo, TheUndoneGridIsDrawnAtOnce)
 {
-    const QImage blank = form->MapEdit1->picture();
+    const QImage blank = ui(*form).MapEdit1->picture();
     flags(6);
     stroke({{7, 7}, {8, 7}}, Qt::LeftButton);
-    ASSERT_NE(form->MapEdit1->picture(), blank);
-    form->TB_ButtonClick("undo");
-    form->TB_ButtonClick("undo");
-    EXPECT_EQ(form->MapEdit1->picture(), blank);
-    EXPECT_EQ(form->NoFlags->text(), QStringLiteral("Total Flags: 0"));
+    ASSERT_NE(ui(*form).MapEdit1->picture(), blank);
+    click(*form, "undo");
+    click(*form, "undo");
+    EXPECT_EQ(ui(*form).MapEdit1->picture(), blank);
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 0"));
 }
 
 TEST_F(Undo, AHeldArrowIsOneStepAndSeparateClicksAreSeparateSteps)
 {
-    QScrollBar *bar = form->ScreensizeSB;
+    QScrollBar *bar = ui(*form).ScreensizeSB;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QPoint leftArrow(3, bar->height() / 2);
@@ -177,9 +177,9 @@ TEST_F(Undo, AHeldArrowIsOneStepAndSeparateClicksAreSeparateSteps)
     }
     EXPECT_EQ(bar->value(), held - 2);
     EXPECT_EQ(stack().count(), steps + 3);
-    form->TB_ButtonClick("undo");
-    form->TB_ButtonClick("undo");
-    form->TB_ButtonClick("undo");
+    click(*form, "undo");
+    click(*form, "undo");
+    click(*form, "undo");
     EXPECT_EQ(bar->value(), 200);
 }
 
@@ -192,15 +192,15 @@ TEST_F(Undo, UndoingAnOpenBringsBackThePreviousMapAndItsName)
     const std::string edited = everything();
     openMap("Race7.Map");
     runTimer();
-    EXPECT_EQ(form->LevelNr->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui(*form).LevelNr->text(), QStringLiteral("7"));
 
-    form->TB_ButtonClick("undo");
+    click(*form, "undo");
     runTimer();
     EXPECT_EQ(everything(), edited);
-    EXPECT_EQ(form->document().fileName(), path("Race3.Map"));
-    EXPECT_EQ(form->LevelNr->text(), QStringLiteral("3"));
+    EXPECT_EQ(document(*form).fileName(), path("Race3.Map"));
+    EXPECT_EQ(ui(*form).LevelNr->text(), QStringLiteral("3"));
     services.fileReplies.clear();
-    form->TB_ButtonClick("Test");
+    click(*form, "Test");
     ASSERT_EQ(services.starts.size(), 1);
     EXPECT_EQ(services.starts[0].arguments, QStringList{"2"});
 }
@@ -214,13 +214,13 @@ TEST_F(Undo, TheTitleNamesTheFileAndMarksChangesSinceTheLastSave)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Race12.Map[*] \u2014 Mobrex"));
     EXPECT_FALSE(form->isWindowModified());
 
-    form->AngleSB->setValue(45);
+    ui(*form).AngleSB->setValue(45);
     EXPECT_TRUE(form->isWindowModified());
     saveMap("Race12.Map");
     EXPECT_FALSE(form->isWindowModified());
-    form->TB_ButtonClick("undo");
+    click(*form, "undo");
     EXPECT_TRUE(form->isWindowModified()) << "undone past the save";
-    form->TB_ButtonClick("redo");
+    click(*form, "redo");
     EXPECT_FALSE(form->isWindowModified());
     EXPECT_EQ(readFile(path("Race12.Map")), bytes());
 }
@@ -243,8 +243,8 @@ TEST_F(Undo, SavingAfterUndoWritesTheBytesSavedBefore)
     flags(9);
     saveMap("Race1.Map");
     ASSERT_NE(readFile(path("Race1.Map")), first);
-    form->TB_ButtonClick("undo");
-    form->TB_ButtonClick("undo");
+    click(*form, "undo");
+    click(*form, "undo");
     saveMap("Race1.Map");
     EXPECT_EQ(readFile(path("Race1.Map")), first);
 }
@@ -264,10 +264,10 @@ TEST_P(Keys, EachKeyRunsItsCommandAndArmsTheRefresh)
 {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->AngleSB->setValue(30);
-    form->ScreensizeSB->setValue(150);
-    form->TB_ButtonClick("undo"); // something to undo and something to redo
-    form->document().setFileName(path("Race4.Map"));
+    ui(*form).AngleSB->setValue(30);
+    ui(*form).ScreensizeSB->setValue(150);
+    click(*form, "undo"); // something to undo and something to redo
+    document(*form).setFileName(path("Race4.Map"));
     runTimer();
     const QKeySequence keys = GetParam().keys;
     QTest::keySequence(form.get(), keys);
@@ -276,13 +276,13 @@ TEST_P(Keys, EachKeyRunsItsCommandAndArmsTheRefresh)
     } else {
         EXPECT_TRUE(services.fileDialogs.isEmpty());
     }
-    EXPECT_TRUE(form->Timer1.isArmed());
+    EXPECT_TRUE(timer(*form).isArmed());
     const QString name = GetParam().name;
     if (name == "undo") {
-        EXPECT_EQ(form->AngleSB->value(), 0);
+        EXPECT_EQ(ui(*form).AngleSB->value(), 0);
     }
     if (name == "redo") {
-        EXPECT_EQ(form->ScreensizeSB->value(), 150);
+        EXPECT_EQ(ui(*form).ScreensizeSB->value(), 150);
     }
     if (name == "Test") {
         EXPECT_EQ(services.starts.size(), 1);
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Keys,
 
 TEST_F(Undo, EveryButtonNamesItsKeyAndTheFourKeepTheirPlaces)
 {
-    const QList<QAction *> actions = form->TB->actions();
+    const QList<QAction *> actions = toolbar(*form).TB->actions();
     QStringList keys;
     for (QAction *a : actions) {
         keys << a->data().toString();
@@ -310,7 +310,7 @@ TEST_F(Undo, MapGivenAtStartIsOpenedAsTheStartOfTheHistory)
 {
     writeFile("Race6.Map", RaceMap(4).bytes);
     form->openAtStartup(path("Race6.Map"));
-    EXPECT_EQ(form->NoFlags->text(), QStringLiteral("Total Flags: 4"));
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 4"));
     EXPECT_EQ(stack().count(), 0);
     EXPECT_FALSE(form->isWindowModified());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Race6.Map[*] \u2014 Mobrex"));
@@ -324,7 +324,7 @@ TEST_F(Undo, MapGivenAtStartIsOpenedAsTheStartOfTheHistory)
     QTRY_COMPARE(fakes.messages.size(), 1);
     EXPECT_EQ(fakes.messages[0].title, QStringLiteral("Not Opened"));
     EXPECT_TRUE(fakes.messages[0].text.contains(QStringLiteral("Race404.Map")));
-    EXPECT_EQ(bad->NoFlags->text(), QStringLiteral("Total Flags: 0"));
+    EXPECT_EQ(ui(*bad).NoFlags->text(), QStringLiteral("Total Flags: 0"));
 }
 
 TEST_F(Undo, AMapOfManyOddValuesGetsAShortMessageWithTheWholeListInItsDetails)

@@ -1,0 +1,125 @@
+#include "maintoolbar.h"
+
+#include "mainformlayout.h"
+#include "toolbaricons.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QUndoStack>
+
+namespace mobrex {
+
+namespace {
+
+// The platform's keys for the command, and Ctrl+Y for redo where the
+// platform has another.
+QList<QKeySequence> redoKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
+}
+
+bool matchesAny(const QKeyEvent *event, const QList<QKeySequence> &keys)
+{
+    const QKeySequence typed(event->keyCombination());
+    for (const QKeySequence &k : keys) {
+        if (k.matches(typed) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MainToolbar::MainToolbar(QWidget *window, QUndoStack *undoStack)
+{
+    TB = new QToolBar(window);
+    TB->setGeometry(MainFormLayout::ToolbarGeometry);
+    TB->setMovable(false);
+    TB->setIconSize(QSize(24, 24));
+    // The four commands keep their places; undo and redo follow them.
+    const struct
+    {
+        const char *key;
+        const char *tip;
+        QList<QKeySequence> shortcuts; // the first is named in the tooltip
+    } buttons[] = {
+        {"new", "New map", QKeySequence::keyBindings(QKeySequence::New)},
+        {"open", "Open a race map", QKeySequence::keyBindings(QKeySequence::Open)},
+        {"save", "Save the race map", QKeySequence::keyBindings(QKeySequence::Save)},
+        {"Test", "Start the game on this level", {QKeySequence(Qt::Key_F5)}},
+        {"undo", "Undo", QKeySequence::keyBindings(QKeySequence::Undo)},
+        {"redo", "Redo", redoKeys()},
+    };
+    for (const auto &b : buttons) {
+        const QString key = QLatin1String(b.key);
+        ImageList1.insert(key, ToolbarIcon(key));
+        QAction *action = TB->addAction(ImageList1.value(key), key);
+        action->setData(key);
+        action->setShortcuts(b.shortcuts);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QString tip = QStringLiteral("%1 (%2)").arg(QLatin1String(b.tip), b.shortcuts.value(0).toString(QKeySequence::NativeText));
+        if (key == QLatin1String("Test"))
+            tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
+        action->setToolTip(tip);
+        if (key == QLatin1String("undo")) {
+            m_undo = action;
+            action->setEnabled(undoStack->canUndo());
+            connect(undoStack, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
+        } else if (key == QLatin1String("redo")) {
+            m_redo = action;
+            action->setEnabled(undoStack->canRedo());
+            connect(undoStack, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+        }
+    }
+    connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) { emit buttonClicked(action->data().toString()); });
+
+    auto *quit = new QAction(window);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, window, &QWidget::close);
+    window->addAction(quit);
+}
+
+void MainToolbar::watchTypingBox(QLineEdit *box)
+{
+    box->installEventFilter(this);
+}
+
+// A line edit claims the undo and redo keys for itself, also with nothing
+// of its own to undo; here it claims them only when it has.
+bool MainToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = matchesAny(key, m_undo->shortcuts());
+    const bool redo = !undo && matchesAny(key, m_redo->shortcuts());
+    if (!undo && !redo)
+        return QObject::eventFilter(watched, event);
+    const bool boxOwns = undo ? box->isUndoAvailable() : box->isRedoAvailable();
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Accepted, the key goes to the box; left alone, to the toolbar's
+        // command.
+        if (boxOwns)
+            event->accept();
+        else
+            event->ignore();
+        return true;
+    }
+    if (!boxOwns)
+        return QObject::eventFilter(watched, event);
+    if (undo)
+        box->undo();
+    else
+        box->redo();
+    return true;
+}
+
+} // namespace mobrex
