@@ -49,6 +49,8 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
 
+    mobrex::HostSystem::writeBytesAsTheyAre(StdOut);
+    mobrex::HostSystem::writeBytesAsTheyAre(StdErr);
     QFile outFile;
     QFile errFile;
     outFile.open(StdOut, QIODevice::WriteOnly);

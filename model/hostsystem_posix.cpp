@@ -210,6 +210,11 @@ bool isTerminal(int fd)
     return ::isatty(fd) == 1;
 }
 
+void writeBytesAsTheyAre(int)
+{
+    // Bytes pass as they are here.
+}
+
 void loadFontConfiguration()
 {
     // Found among the libraries already loaded (Qt's GUI library links

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -272,6 +273,11 @@ QList<QByteArray> commandLine(int, char **)
 bool isTerminal(int fd)
 {
     return ::_isatty(fd) != 0;
+}
+
+void writeBytesAsTheyAre(int fd)
+{
+    ::_setmode(fd, _O_BINARY);
 }
 
 void loadFontConfiguration()

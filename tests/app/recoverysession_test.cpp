@@ -154,9 +154,9 @@ TEST_F(RecoverySessionTest, KilledAfterAStrokeLosesNothing)
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecoverySessionChild.*")});
     QByteArray out;
-    while (!out.contains("painted\n") && child.waitForReadyRead(20000))
+    while (!out.contains("painted") && child.waitForReadyRead(20000))
         out += child.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("painted\n")) << out.toStdString();
+    ASSERT_TRUE(out.contains("painted")) << out.toStdString();
     // Three seconds after the stroke, as a kill may come at any moment.
     QTest::qWait(3000);
     child.kill(); // SIGKILL where there are signals

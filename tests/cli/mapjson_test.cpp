@@ -175,12 +175,12 @@ class ReadingNotes : public ::testing::TestWithParam<NoteCase> {};
 TEST_P(ReadingNotes, NameWhatTheJsonCannotHold)
 {
     const QByteArray bytes = GetParam().bytes();
-    const MapFileResult read = ReadMapFile(bytes, QStringLiteral("maps/Race4.Map"));
+    const MapFileResult read = ReadMapFile(bytes, QStringLiteral("Race4.Map"));
     ASSERT_TRUE(read) << read.errorString.toStdString();
     QStringList expected;
     for (const char *note : GetParam().notes)
-        expected << QStringLiteral("maps/Race4.Map: ") + QLatin1String(note);
-    EXPECT_EQ(MapJson::readingNotes(bytes, *read.map, QStringLiteral("maps/Race4.Map")), expected);
+        expected << QStringLiteral("Race4.Map: ") + QLatin1String(note);
+    EXPECT_EQ(MapJson::readingNotes(bytes, *read.map, QStringLiteral("Race4.Map")), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,11 +233,11 @@ class JsonFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(JsonFaults, AreEachNamedWithTheirPathAndGiveNoMap)
 {
-    const MapJson::ReadResult r = MapJson::read(GetParam().json(), QStringLiteral("levels/Race3.json"));
+    const MapJson::ReadResult r = MapJson::read(GetParam().json(), QStringLiteral("Race3.json"));
     EXPECT_FALSE(r.map.has_value());
     ASSERT_EQ(r.errors.size(), qsizetype(GetParam().faults.size())) << r.errors.join(QLatin1Char('\n')).toStdString();
     for (size_t i = 0; i < GetParam().faults.size(); ++i) {
-        EXPECT_EQ(r.errors[i], QStringLiteral("levels/Race3.json: ") + QLatin1String(GetParam().faults[i]));
+        EXPECT_EQ(r.errors[i], QStringLiteral("Race3.json: ") + QLatin1String(GetParam().faults[i]));
     }
 }
 

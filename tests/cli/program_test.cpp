@@ -39,8 +39,8 @@ TEST(Program, ChecksTheSampleFolder)
 {
     const clitest::Run run = runProgram({QStringLiteral("check"), QStringLiteral("sample")}, {}, QStringLiteral(MOBREX_SAMPLE_DIR "/.."));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("sample/Race1.Map: ok\nsample/Race2.Map: ok\nsample/Race3.Map: ok\n"
-                                      "3 files: 3 ok, 0 with values the editor changes or keeps, 0 unreadable\n"));
+    EXPECT_EQ(run.out, QDir::toNativeSeparators(QStringLiteral("sample/Race1.Map: ok\nsample/Race2.Map: ok\nsample/Race3.Map: ok\n"
+                                                               "3 files: 3 ok, 0 with values the editor changes or keeps, 0 unreadable\n")));
     EXPECT_EQ(run.err, QString());
 }
 
@@ -118,7 +118,7 @@ const BadInput badInputs[] = {
          QFile file(f.path(QStringLiteral("Race4.Map")));
          file.open(QIODevice::WriteOnly);
          file.resize(qint64(1) << 31);
-         return file.fileName();
+         return f.path(QStringLiteral("Race4.Map"));
      },
      ": the file is 2147483648 bytes long, too large", ": the file is 2147483648 bytes long, too large"},
     {"NotAMap", [](const Folder &f) { return f.write(QStringLiteral("Race5.Map"), "PK\x03\x04 a zip file"); }, ": the file ends at byte", ": not valid JSON: "},
@@ -167,6 +167,8 @@ TEST(BadInputs, CheckReportsThemOnItsOutput)
     for (const BadInput &bad : badInputs) {
         Folder folder;
         const QString input = bad.make(folder);
+        if (input.isEmpty())
+            continue; // no named pipes on this system
         const clitest::Run run = runHere({QStringLiteral("check"), input});
         EXPECT_EQ(run.status, 2) << bad.name;
         const QString error = std::string(bad.name) == "Folder" ? QStringLiteral(": the folder holds no race map file (Race*.Map)")

@@ -4,6 +4,7 @@
 
 #include "recoverycopy.h"
 
+#include <QDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(RecoveryCopyTest, FaultsAreToldApartAndNamed)
         const RecoveryCopyResult read = ReadRecoveryCopy(c.bytes, QStringLiteral("/r/x.mapcopy"));
         EXPECT_FALSE(read) << c.what;
         EXPECT_EQ(read.fault, c.fault) << c.what;
-        EXPECT_TRUE(read.errorString.startsWith(QStringLiteral("/r/x.mapcopy: "))) << read.errorString.toStdString();
+        EXPECT_TRUE(read.errorString.startsWith(QDir::toNativeSeparators(QStringLiteral("/r/x.mapcopy: ")))) << read.errorString.toStdString();
     }
     EXPECT_EQ(RecoveryCopyFaultName(RecoveryCopyFault::Newer), QStringLiteral("newer-version"));
 }

@@ -1,6 +1,7 @@
 // The editor's command line, run as a process: --help and --version answer
 // and exit without a window and without a display.
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -46,10 +47,10 @@ TEST(CommandLine, HelpAllListsQtsOptionsAndTheUsageNamesTheProgram)
     EXPECT_EQ(all.status, 0) << all.err.toStdString();
     EXPECT_TRUE(all.out.contains(QStringLiteral("[MAP]"))) << all.out.toStdString();
     EXPECT_TRUE(all.out.contains(QStringLiteral("-platform"))) << all.out.toStdString();
-    EXPECT_TRUE(all.out.startsWith(QStringLiteral("Usage: ") + QStringLiteral(MOBREX_EDITOR))) << all.out.toStdString();
+    EXPECT_TRUE(all.out.startsWith(QStringLiteral("Usage: ") + QDir::toNativeSeparators(QStringLiteral(MOBREX_EDITOR)))) << all.out.toStdString();
 
     const EditorRun help = runEditor({QStringLiteral("--help")});
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: ") + QStringLiteral(MOBREX_EDITOR))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: ") + QDir::toNativeSeparators(QStringLiteral(MOBREX_EDITOR)))) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains(QStringLiteral("-platform")));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
@@ -38,6 +39,8 @@ void expectCaptionsFit(const MainForm &form)
 
 TEST(MainFormLayout, EveryCaptionFitsItsLabel)
 {
+    if (QFontDatabase::families().isEmpty())
+        GTEST_SKIP() << "no fonts to measure captions with: Qt's offscreen platform finds none on Windows";
     QTemporaryDir dir;
     QFile list(QDir(dir.path()).filePath(QStringLiteral("tilelist.txt")));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));

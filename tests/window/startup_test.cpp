@@ -136,7 +136,7 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
     form = std::make_unique<MainForm>(services, list);
     MainForm &f = *form;
 
-    EXPECT_TRUE(startupWarning(f).contains(list)) << startupWarning(f).toStdString();
+    EXPECT_TRUE(startupWarning(f).contains(QDir::toNativeSeparators(list))) << startupWarning(f).toStdString();
     QStringList names;
     for (int i = 0; i < ui(f).TilesetList->count(); ++i)
         names << ui(f).TilesetList->itemText(i);
