@@ -106,12 +106,6 @@ std::optional<bool> sameFile(const QByteArray &a, const QByteArray &b);
 // (a pipe, some file systems) counts as success.
 QString syncToDisk(int fd);
 
-// The text of the error of the last system call that failed (errno, or
-// GetLastError on Windows), in English where the system allows.
-QString lastErrorText();
-// The text of an errno value.
-QString errnoText(int error);
-
 // The program's command line, its name first, as system paths, with no
 // need of an application object: argv's bytes as they are on a POSIX system
 // (a name that is not valid UTF-8 still names its file); on Windows, where

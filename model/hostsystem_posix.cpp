@@ -15,6 +15,18 @@ namespace mobrex::HostSystem {
 
 namespace {
 
+// The text of an errno value, in English whatever the locale.
+QString errnoText(int error)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    // strerror follows the locale's messages; the untranslated text keeps
+    // the output the same everywhere.
+    if (const char *text = strerrordesc_np(error))
+        return QString::fromLatin1(text);
+#endif
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 FileKind kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -181,21 +193,6 @@ QString syncToDisk(int fd)
     return QString();
 }
 
-QString lastErrorText()
-{
-    return errnoText(errno);
-}
-
-QString errnoText(int error)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
-    // strerror follows the locale's messages; the untranslated text keeps
-    // the output the same everywhere.
-    if (const char *text = strerrordesc_np(error))
-        return QString::fromLatin1(text);
-#endif
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QList<QByteArray> commandLine(int argc, char **argv)
 {

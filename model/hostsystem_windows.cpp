@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <io.h>
@@ -246,16 +244,6 @@ QString syncToDisk(int fd)
         return errorText(error);
     }
     return QString();
-}
-
-QString lastErrorText()
-{
-    return errorText(::GetLastError());
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QList<QByteArray> commandLine(int, char **)
