@@ -27,6 +27,10 @@ for target in "${targets[@]}"; do
     esac
 done
 
+# libFuzzer and the sanitizers' runtime come with clang's runtime package.
+. "$here/dist/packages.sh"
+install_packages clang libclang-rt-14-dev cmake ninja-build qt6-base-dev
+
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOBREX_FUZZ=ON -DMOBREX_BUILD_TESTS=OFF -DMOBREX_BUILD_BENCH=OFF
