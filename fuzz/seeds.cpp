@@ -53,7 +53,9 @@ int main(int argc, char **argv)
     extreme.flags[2] = {-32768, 32767};
     extreme.angle = -32768;
     ok &= writeFile(out.filePath(QStringLiteral("mapfile/extremes.Map")), EncodeMapFile(extreme));
-    ok &= writeFile(out.filePath(QStringLiteral("mapfile/trailing.Map")), EncodeMapFile(SampleMap(2)) + QByteArray(40, '\x55'));
+    for (const char *target : {"mapfile", "roundtrip"})
+        ok &= writeFile(out.filePath(QStringLiteral("%1/trailing.Map").arg(QLatin1String(target))),
+                        EncodeMapFile(SampleMap(2)) + QByteArray(40, '\x55'));
     // A race height of 2.5, which the editor rounds, and the JSON warns of.
     QByteArray rounded = EncodeMapFile(SampleMap(4));
     rounded.replace(0, 4, QByteArray("\x00\x00\x20\x40", 4));
