@@ -32,7 +32,8 @@ void RecoverySession::start(const QString &map)
         return;
     }
     if (const std::optional<RecoveryCopy> copy = m_keeper.takeStaleCopy())
-        m_form.restoreUnsaved(copy->state, copy->fileName);
+        // One undo step; the window follows the document's replaced signal.
+        m_form.document().restoreUnsaved(copy->state, copy->fileName);
 }
 
 bool RecoverySession::eventFilter(QObject *watched, QEvent *event)

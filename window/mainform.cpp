@@ -374,10 +374,4 @@ void MainForm::openAtStartup(const QString &fileName)
     m_commands.openAtStartup(fileName);
 }
 
-void MainForm::restoreUnsaved(const MapState &state, const QString &fileName)
-{
-    // The controls follow the document's replaced signal.
-    m_document.restoreUnsaved(state, fileName);
-}
-
 } // namespace mobrex

@@ -44,9 +44,6 @@ public:
     // Opens fileName as the open command would, as the start of the undo
     // history; what there is to say is said once the window is on screen.
     void openAtStartup(const QString &fileName);
-    // Puts back a map kept from an earlier run, as one undo step.
-    void restoreUnsaved(const MapState &state, const QString &fileName);
-
     // The map being edited, for what keeps it across runs.
     MapDocument &document() { return m_document; }
 
