@@ -24,7 +24,7 @@ namespace {
 QWidget *prepareWindow(QWidget *window)
 {
     window->setWindowIcon(WindowIcon());
-    window->setFixedSize(MainFormLayout::ClientWidth, MainFormLayout::ClientHeight);
+    window->setFixedSize(MainFormLayout::ClientWidth, MainFormLayout::ClientHeight + StatusLine::Height);
     // Small enough that every caption fits its label, the two lines of the
     // flag deletion hint included.
     QFont small(QStringLiteral("Liberation Sans"));
@@ -43,6 +43,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     , m_gestures(m_document)
     , m_commands(this, services, m_document)
     , Timer1(RefreshDelayMs)
+    , m_statusLine(new StatusLine(this, MainFormLayout::ClientHeight, MainFormLayout::ClientWidth))
 {
     connectHandlers();
     watchGestures();

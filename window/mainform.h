@@ -6,6 +6,7 @@
 #include "mapcommands.h"
 #include "mapdocument.h"
 #include "oneshottimer.h"
+#include "statusline.h"
 
 #include <QWidget>
 
@@ -46,6 +47,8 @@ public:
     void openAtStartup(const QString &fileName);
     // The map being edited, for what keeps it across runs.
     MapDocument &document() { return m_document; }
+    // The line under the controls, for notices that need no dialog.
+    StatusLine &statusLine() { return *m_statusLine; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -89,6 +92,7 @@ private:
     GestureTracker m_gestures;
     MapCommands m_commands;
     OneShotTimer Timer1;
+    StatusLine *m_statusLine;
     QString m_startupWarning;
     bool m_showing = false; // the controls are being set to the document's values
 };

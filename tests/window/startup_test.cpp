@@ -20,7 +20,7 @@ TEST_F(StartUp, ShowsTheLaidOutCaptionsAndDefaultValues)
 {
     MainForm &f = makeForm();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrex"));
-    EXPECT_EQ(f.size(), QSize(621, 449));
+    EXPECT_EQ(f.size(), QSize(621, 449 + 20)); // the layout, and the status line under it
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
 
     // No handler has written these yet.
