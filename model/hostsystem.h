@@ -124,6 +124,38 @@ void writeBytesAsTheyAre(int fd);
 // (fontconfig), so that a later first use finds it ready. Nothing elsewhere.
 void loadFontConfiguration();
 
+// A lock on a file that the system lets go of when the process ends, however
+// it ends (a crash, a kill, a power cut), so that a lock left behind by a
+// program that is gone never counts as held, whatever process id a new
+// program gets. On a POSIX system an flock() on the open file; on Windows
+// the file opened with no sharing, removed when its handle closes.
+struct FileLock
+{
+    enum class State {
+        Taken,      // ours until unlockFile
+        Held,       // by a program that runs
+        CannotLock, // held by nobody, but the folder takes no lock of ours (reason)
+    };
+
+    State state = State::CannotLock;
+    qintptr handle = -1;
+    QString reason;
+};
+
+// Takes the lock named path without waiting, making the file when needed.
+// Where the file cannot be made or written (a full or read-only folder),
+// an existing lock file is still locked for reading, so that a lock held by
+// another program is told from a folder that takes none.
+FileLock lockFile(const QByteArray &path);
+// Lets go of a lock taken by lockFile and removes its file.
+void unlockFile(const FileLock &lock, const QByteArray &path);
+
+// The requests to end the program that come as signals (SIGTERM, SIGHUP,
+// SIGINT): from the first call on, each one writes its signal number as one
+// byte to the descriptor returned, for the event loop to read, instead of
+// ending the program. -1 where the system has no such signals (Windows).
+int exitRequestDescriptor();
+
 } // namespace HostSystem
 
 } // namespace mobrex

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <csignal>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +222,106 @@ void loadFontConfiguration()
     using FcInitFn = int (*)();
     if (const auto fcInit = reinterpret_cast<FcInitFn>(::dlsym(RTLD_DEFAULT, "FcInit")))
         fcInit();
+}
+
+namespace {
+
+// Locks the open lock file without waiting. False, with the file closed and
+// lock saying why, when a running program holds it or it takes no lock.
+bool lockOpened(int fd, FileLock *lock)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int error = errno;
+    ::close(fd);
+    lock->state = error == EWOULDBLOCK ? FileLock::State::Held : FileLock::State::CannotLock;
+    lock->reason = errnoText(error);
+    return false;
+}
+
+} // namespace
+
+FileLock lockFile(const QByteArray &path)
+{
+    FileLock lock;
+    // The file may be replaced between the open and the lock (its holder
+    // removing it as it lets go): a lock on a file no longer under that name
+    // is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            // A full or read-only folder: a lock file that is there still
+            // tells whether a running program holds it.
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+            if (fd < 0) {
+                lock.state = FileLock::State::CannotLock;
+                lock.reason = errnoText(error);
+                return lock;
+            }
+            if (!lockOpened(fd, &lock))
+                return lock;
+            ::close(fd); // held by nobody; no lock of ours can stand for it
+            lock.state = FileLock::State::CannotLock;
+            lock.reason = errnoText(error);
+            return lock;
+        }
+        if (!lockOpened(fd, &lock))
+            return lock;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino) {
+            lock.state = FileLock::State::Taken;
+            lock.handle = fd;
+            return lock;
+        }
+        ::close(fd);
+    }
+    lock.state = FileLock::State::Held;
+    lock.reason = QStringLiteral("the lock file keeps changing");
+    return lock;
+}
+
+void unlockFile(const FileLock &lock, const QByteArray &path)
+{
+    if (lock.state != FileLock::State::Taken || lock.handle < 0)
+        return;
+    ::unlink(path.constData());
+    ::close(int(lock.handle));
+}
+
+namespace {
+
+int exitRequestPipe[2] = {-1, -1};
+
+extern "C" void requestExit(int signal)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(exitRequestPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+int exitRequestDescriptor()
+{
+    if (exitRequestPipe[0] >= 0)
+        return exitRequestPipe[0];
+    if (::pipe(exitRequestPipe) != 0)
+        return -1;
+    for (int fd : exitRequestPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+    struct sigaction action {};
+    action.sa_handler = requestExit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+    return exitRequestPipe[0];
 }
 
 } // namespace mobrex::HostSystem

@@ -274,4 +274,43 @@ void loadFontConfiguration()
     // configuration to load first.
 }
 
+FileLock lockFile(const QByteArray &path)
+{
+    FileLock lock;
+    // No sharing: a second open fails while this handle lives, and the
+    // system closes it when the process ends, however it ends; the file goes
+    // with the handle.
+    HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        lock.state = FileLock::State::Taken;
+        lock.handle = reinterpret_cast<qintptr>(handle);
+        return lock;
+    }
+    const DWORD error = ::GetLastError();
+    lock.reason = errorText(error);
+    lock.state = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? FileLock::State::Held : FileLock::State::CannotLock;
+    if (lock.state == FileLock::State::CannotLock) {
+        // A read-only folder: a lock file there is held when even reading
+        // it is refused for sharing.
+        Handle existing(::CreateFileW(wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!existing.isOpen() && ::GetLastError() == ERROR_SHARING_VIOLATION)
+            lock.state = FileLock::State::Held;
+    }
+    return lock;
+}
+
+void unlockFile(const FileLock &lock, const QByteArray &)
+{
+    if (lock.state == FileLock::State::Taken && lock.handle != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+}
+
+int exitRequestDescriptor()
+{
+    // Windows ends a GUI program through its session (WM_ENDSESSION, which
+    // Qt turns into commitDataRequest and aboutToQuit), not through signals.
+    return -1;
+}
+
 } // namespace mobrex::HostSystem
