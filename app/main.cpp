@@ -121,8 +121,9 @@ int main(int argc, char **argv)
     mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
     // The unsaved map of an editor that closed or died comes back unless a
     // map was asked for; this editor's own is kept from here on.
-    mobrex::RecoverySession recovery(form, services, mobrex::RecoveryKeeper::defaultFolder());
+    mobrex::RecoverySession recovery(form, mobrex::RecoveryKeeper::defaultFolder());
     recovery.start(options.map);
+    recovery.writeOnEveryWayOut();
     form.show();
     return app.exec();
 }

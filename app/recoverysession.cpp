@@ -1,39 +1,127 @@
 #include "recoverysession.h"
 
+#include "hostsystem.h"
 #include "mainform.h"
-#include "services.h"
+#include "statusline.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMenu>
+#include <QSocketNotifier>
+#include <QToolBar>
+#include <QToolButton>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace mobrex {
 
-RecoverySession::RecoverySession(MainForm &form, Services &services, const QString &folder, QObject *parent)
+RecoverySession::RecoverySession(MainForm &form, const QString &folder, QObject *parent)
     : QObject(parent)
     , m_form(form)
     , m_keeper(form.document(), folder)
 {
     form.installEventFilter(this);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_keeper, &RecoveryKeeper::writeNow);
-    connect(&m_keeper, &RecoveryKeeper::cannotKeep, this, [this, &services](const QString &error) {
-        services.message(&m_form,
-                         QStringLiteral("Your unsaved changes cannot be kept for the case that the editor closes or dies:\n"
-                                        "%1\n\nEditing goes on; save the map to keep them.")
-                             .arg(error),
-                         QStringLiteral("Unsaved Changes"));
+    connect(&m_keeper, &RecoveryKeeper::cannotKeep, this, [this](const QString &error) {
+        note(QStringLiteral("Unsaved changes cannot be kept in case the editor closes or dies (%1); save the map to keep them.").arg(error));
     });
+    connect(&m_keeper, &RecoveryKeeper::copyRefused, this, &RecoverySession::note);
+
+    // Beside the toolbar's commands: the copies that wait, listed afresh
+    // each time the menu opens.
+    m_menu = new QMenu(&m_form);
+    m_recovered = new QAction(QStringLiteral("Recovered maps"), &m_form);
+    m_recovered->setObjectName(QStringLiteral("recoveredMaps"));
+    m_recovered->setToolTip(QStringLiteral("Unsaved maps kept from earlier runs"));
+    m_recovered->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &RecoverySession::fillRecoveredMenu);
+    if (QToolBar *bar = m_form.findChild<QToolBar *>()) {
+        bar->addAction(m_recovered);
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(m_recovered)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+RecoverySession::~RecoverySession() = default;
+
+QString RecoverySession::waitingNotice(qsizetype count, bool more) const
+{
+    return count == 1 ? QStringLiteral("1 %1unsaved map from an earlier run waits: see \"Recovered maps\" on the toolbar.").arg(more ? QStringLiteral("more ") : QString())
+                      : QStringLiteral("%1 %2unsaved maps from earlier runs wait: see \"Recovered maps\" on the toolbar.")
+                            .arg(count)
+                            .arg(more ? QStringLiteral("more ") : QString());
 }
 
 void RecoverySession::start(const QString &map)
 {
     if (!map.isEmpty()) {
         m_form.openAtStartup(map);
+        if (const qsizetype count = m_keeper.waitingCopies().size())
+            note(waitingNotice(count, false));
         return;
     }
-    if (const std::optional<RecoveryCopy> copy = m_keeper.takeStaleCopy())
-        // One undo step; the window follows the document's replaced signal.
-        m_form.document().restoreUnsaved(copy->state, copy->fileName);
+    QList<RecoveryKeeper::Waiting> waiting = m_keeper.waitingCopies();
+    while (!waiting.isEmpty()) {
+        // Newest first; one that became unreadable or held meanwhile is
+        // passed over (and set aside when unreadable).
+        if (m_keeper.restore(waiting.takeFirst().path))
+            break;
+    }
+    if (!waiting.isEmpty())
+        note(waitingNotice(waiting.size(), true));
+}
+
+void RecoverySession::fillRecoveredMenu()
+{
+    m_menu->clear();
+    const QList<RecoveryKeeper::Waiting> waiting = m_keeper.waitingCopies();
+    if (waiting.isEmpty()) {
+        m_menu->addAction(QStringLiteral("No unsaved map waits"))->setEnabled(false);
+        return;
+    }
+    for (const RecoveryKeeper::Waiting &copy : waiting) {
+        const QString name = copy.fileName.isEmpty() ? QStringLiteral("(new map)") : QFileInfo(copy.fileName).fileName();
+        const QString text = QStringLiteral("%1, kept %2").arg(name, QLocale().toString(copy.written, QLocale::ShortFormat));
+        QAction *action = m_menu->addAction(text);
+        action->setToolTip(copy.fileName);
+        connect(action, &QAction::triggered, this, [this, path = copy.path] {
+            QString error;
+            if (!m_keeper.restore(path, &error))
+                m_form.statusLine().showMessage(error);
+        });
+    }
+}
+
+void RecoverySession::note(const QString &text)
+{
+    // Everything said since the start, so that a later note does not hide
+    // an earlier one.
+    m_notes.append(text);
+    m_form.statusLine().showNotice(m_notes.join(QLatin1Char(' ')));
+}
+
+void RecoverySession::writeOnEveryWayOut()
+{
+    m_keeper.writeAtExit();
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::commitDataRequest, &m_keeper, &RecoveryKeeper::writeNow);
+    const int fd = HostSystem::exitRequestDescriptor();
+    if (fd < 0 || m_exitRequests)
+        return;
+    m_exitRequests = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_exitRequests, &QSocketNotifier::activated, this, [this, fd] {
+        unsigned char signal = 0;
+#ifndef Q_OS_WIN
+        if (::read(fd, &signal, 1) != 1)
+            return;
+#endif
+        m_keeper.writeNow();
+        QCoreApplication::exit(128 + signal);
+    });
 }
 
 bool RecoverySession::eventFilter(QObject *watched, QEvent *event)

@@ -4,36 +4,61 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QSocketNotifier;
 
 namespace mobrex {
 
 class MainForm;
-class Services;
 
-// The editor's unsaved map across runs, as main sets it up: started
-// without a map, the editor puts back the copy that an editor now gone left
-// behind; started with one, it opens that map and leaves the copies for a
-// later start. The copy is written at once when the window closes (its
-// close button, Ctrl+Q) and when the application quits; the user is told
-// once when it cannot be written, and editing goes on.
+// The editor's unsaved maps across runs, as main sets it up: started
+// without a map, the editor puts back the newest copy that no running editor
+// holds; started with one, it opens that map. Either way the status line
+// says how many more copies wait, and "Recovered maps" on the toolbar lists
+// them, each put back as one undo step when chosen. The copy is written at
+// once when the window closes (its close button, Ctrl+Q), when the
+// application quits, and on every way out that writeOnEveryWayOut() takes
+// care of. What the keeper cannot do (a folder that takes no copy, a copy
+// set aside) is said in the status line, never in a dialog.
 class RecoverySession : public QObject
 {
     Q_OBJECT
 
 public:
-    RecoverySession(MainForm &form, Services &services, const QString &folder, QObject *parent = nullptr);
+    RecoverySession(MainForm &form, const QString &folder, QObject *parent = nullptr);
+    ~RecoverySession() override;
 
     // Before the window is shown: map (from the command line) opened, or
-    // without one the newest stale copy put in place as one undo step.
+    // without one the newest waiting copy put in place as one undo step.
     void start(const QString &map);
 
+    // For the editor's own process: the copy is written before the program
+    // ends on SIGTERM, SIGHUP and SIGINT (read from a pipe in the event loop;
+    // the program then ends with 128 + the signal's number), when the
+    // session manager asks for the data (the session ending), and at exit()
+    // (the window system's connection lost).
+    void writeOnEveryWayOut();
+
     RecoveryKeeper &keeper() { return m_keeper; }
+    // The toolbar's "Recovered maps" action; its menu lists the waiting copies.
+    QAction *recoveredMapsAction() const { return m_recovered; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void note(const QString &text);
+    void fillRecoveredMenu();
+    QString waitingNotice(qsizetype count, bool more) const;
+
     MainForm &m_form;
     RecoveryKeeper m_keeper;
+    QAction *m_recovered = nullptr;
+    QMenu *m_menu = nullptr;
+    QSocketNotifier *m_exitRequests = nullptr;
+    QStringList m_notes;
 };
 
 } // namespace mobrex

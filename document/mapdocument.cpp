@@ -207,8 +207,10 @@ void MapDocument::newMap()
     const MapState after = MapState::defaults(m_tilesets);
     if (after.savesSameAs(m_state))
         restore(after, m_fileName);
-    else
+    else {
+        emit aboutToReplaceMap();
         m_undoStack.push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
+    }
     announceReplaced();
 }
 
@@ -256,6 +258,7 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
         m_undoStack.clear();
         restore(after, fileName);
     } else if (!(after == m_state && fileName == m_fileName)) {
+        emit aboutToReplaceMap();
         auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
         command->withFileNames(m_fileName, fileName);
         m_undoStack.push(command);
@@ -275,6 +278,7 @@ bool MapDocument::restoreUnsaved(const MapState &state, const QString &fileName)
         after.tilesetEntry = MatchTileset(m_tilesets, after.tileTexts).value_or(MapDefaults::TilesetEntry);
     if (after == m_state && fileName == m_fileName)
         return false;
+    emit aboutToReplaceMap();
     auto *command = new MapCommand(*this, QStringLiteral("Restore unsaved map"), m_state, after);
     command->withFileNames(m_fileName, fileName);
     m_undoStack.push(command);

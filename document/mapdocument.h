@@ -173,6 +173,9 @@ signals:
     // The current flag set (and limited) by setCurrentFlag.
     void currentFlagChanged(const FlagStatus &flags);
     void fileNameChanged(const QString &fileName);
+    // "new", "open" or a restored copy is about to put another map in place
+    // as a step: the map shown is still the one being left.
+    void aboutToReplaceMap();
     void modifiedChanged(bool modified);
 
 private:

@@ -1,5 +1,7 @@
 #include "recoverycopy.h"
 
+#include "mapcheck.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -68,6 +70,31 @@ RecoveryCopyResult fault(RecoveryCopyFault kind, const QString &fileName, const 
     result.fault = kind;
     result.errorString = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), why);
     return result;
+}
+
+// A copy holds only what the editor can hold: its values go through the
+// same check as a map read from a file, and one that the editor would
+// change is no copy the editor wrote. The flag count is no value of the copy
+// (an editor may hold no flags yet). Empty when every value is in range.
+QString outOfRange(const MapState &state)
+{
+    MapFile map;
+    static_cast<MapSettings &>(map) = state;
+    MapGrid grid = state.grid;
+    for (int x = 0; x < MapGrid::Size; ++x) {
+        for (int y = 0; y < MapGrid::Size; ++y)
+            map.cells[x][y] = static_cast<int16_t>(grid.GetTile(x, y));
+    }
+    map.flagCount = std::max<int16_t>(grid.GetNoFlags(), 1);
+    for (int16_t j = 0; j < map.flagCount; ++j) {
+        int16_t nr = j;
+        map.flags[j] = {static_cast<int16_t>(grid.GetFlagX(nr)), static_cast<int16_t>(grid.GetFlagY(nr))};
+    }
+    for (const MapValueChange &change : CheckReadMap(map).changes) {
+        if (change.kind == MapValueChange::Kind::Changed && change.field != MapValueChange::Field::FlagCount)
+            return QStringLiteral("a value out of range (%1)").arg(change.text());
+    }
+    return QString();
 }
 
 } // namespace
@@ -164,8 +191,10 @@ RecoveryCopyResult ReadRecoveryCopy(const QByteArray &bytes, const QString &file
     grid.setflagnr(flagNr);
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return fault(RecoveryCopyFault::Damaged, fileName, QStringLiteral("the values are not those of a map"));
-    if (flagNr < 0 || flagNr > MapGrid::FlagCount || copy.state.tilesetEntry < 0)
+    if (flagNr < 0 || flagNr > MapGrid::MaxFlagNr || copy.state.tilesetEntry < 0)
         return fault(RecoveryCopyFault::Damaged, fileName, QStringLiteral("the current flag or the tileset entry is out of range"));
+    if (const QString why = outOfRange(copy.state); !why.isEmpty())
+        return fault(RecoveryCopyFault::Damaged, fileName, why);
     RecoveryCopyResult result;
     result.copy = std::move(copy);
     return result;

@@ -1,85 +1,136 @@
 #pragma once
 
+#include "hostsystem.h"
 #include "recoverycopy.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
-
-class QLockFile;
 
 namespace mobrex {
 
 class MapDocument;
 
 // Keeps a recovery copy of the document's map in a folder of the editor's
-// own while the map differs from the file last opened or saved, so that a
-// close, a crash or a kill loses nothing: written at most WriteDelayMs
-// after a change, on a thread of its own so that no stroke waits for the
-// disk, and at once through writeNow(); removed when the map is clean
-// again. Each editor locks its own copy (a QLockFile beside it), so that
-// another editor started meanwhile leaves it alone; a copy whose lock is
-// stale was left by an editor that is gone, and a start may take it over.
+// own while the map holds work that no file holds, so that a close, a crash
+// or a kill loses nothing: written at most WriteDelayMs after a change, on a
+// thread of its own so that no stroke waits for the disk, and at once
+// through writeNow().
 //
-// The keeper follows what the document announces (its undo stack and its
-// signals), never the window.
+// A copy lives until what it holds is safe: it is removed only when the
+// document turns clean with the very map the copy holds (a save, or an undo
+// back to the same values), or overwritten by a newer state of the same
+// map. When the document turns clean with another map (an undo past the
+// restore, "new", "open") the copy stays on disk, let go, and waits among
+// the others; nothing here ever deletes a copy for being old or many.
+//
+// Each editor locks its own copy (a lock file beside it that the system
+// lets go of when the editor ends, however it ends), so that another editor
+// started meanwhile leaves it alone. Copies are outside input: read through
+// the one way in for outside files, refused by size, their values checked
+// as a map's are, and a copy that cannot be read is renamed aside with its
+// reason once and never read again.
+//
+// The keeper follows what the document announces, never the window.
 class RecoveryKeeper : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int WriteDelayMs = 2000;
-    // Copies left by editors that are gone, kept at most; the oldest go
-    // first. Copies set aside as unreadable are kept as many.
-    static constexpr int MaxCopies = 5;
+    // A copy is under a kilobyte plus its texts; anything larger is no copy.
+    static constexpr qint64 MaxCopySize = 64 * 1024;
 
     // "recovery" in the user's application data folder; empty where the
-    // system has none, and then nothing is kept.
+    // system has none, or on a POSIX system without HOME (where Qt would
+    // fall back to the root folder): then nothing is kept.
     static QString defaultFolder();
 
     RecoveryKeeper(MapDocument &document, const QString &folder, QObject *parent = nullptr);
     // Waits for a write under way and lets go of the lock; the copy stays
-    // when the map was not clean (writeNow() brings it up to date).
+    // when it holds work (writeNow() brings it up to date).
     ~RecoveryKeeper() override;
 
-    // The newest copy whose editor is gone, taken over as this editor's own:
-    // what the keeper writes from now on goes there. Copies that cannot be
-    // read are set aside on the way, renamed with the reason; copies beyond
-    // MaxCopies are removed, the oldest first. Nothing when there is none.
-    std::optional<RecoveryCopy> takeStaleCopy();
+    // A copy that waits: left by an editor that is gone, or let go by this
+    // one. fileName is the map's file name as the copy holds it, printable.
+    struct Waiting
+    {
+        QString path;
+        QDateTime written;
+        QString fileName;
+    };
+    // The copies that no running editor holds, this editor's own aside,
+    // newest first. Copies that cannot be read are set aside on the way.
+    QList<Waiting> waitingCopies();
+
+    // Puts the copy at path in place as one undo step ("Restore unsaved
+    // map") and makes it this editor's own; the map shown before, when it
+    // held work, is first written and left waiting as a copy of its own.
+    // False, with the reason, when the copy is held by a running editor or
+    // cannot be read (and is then set aside).
+    bool restore(const QString &path, QString *error = nullptr);
 
     // Brings the copy up to date now, waiting for the disk: written when the
-    // map is not clean, removed when it is.
+    // map holds unsaved work.
     void writeNow();
 
+    // Writes the copy at once when the process ends through exit() (the
+    // window system's connection lost, where Qt ends the program without
+    // returning from the event loop). One keeper at a time.
+    void writeAtExit();
+
     QString folder() const { return m_folder; }
-    // This editor's copy; empty until it has one.
+    // This editor's copy; empty while it has none.
     QString copyPath() const { return m_path; }
 
 signals:
     // The copy could not be written; said once, however often it fails.
     void cannotKeep(const QString &error);
+    // A copy was renamed aside or its file name not kept: the reason.
+    void copyRefused(const QString &reason);
 
 private:
+    struct Held
+    {
+        MapState state;
+        QString fileName;
+    };
     void documentChanged();
+    void leavingMap();
     void writeLater();
     // A name and a lock for this editor's copy; false, with the reason,
     // when the folder takes neither.
     bool claimCopy(QString *error);
+    // Writes what the copy should hold, if it is not on disk yet, and lets
+    // go of it: it waits for a later start or the list of waiting copies.
+    void leaveCopy();
+    void removeCopy();
+    void letGo();
     void writeFailed(const QString &error);
-    void prune(const QString &pattern, qsizetype keep);
+    // The copy at path read and checked; set aside when it cannot be read. A
+    // file name that names no map is dropped, and given in droppedName.
+    std::optional<RecoveryCopy> readCopy(const QString &path, QString *error, QString *droppedName = nullptr);
+    void setAside(const QString &path, const QString &suffix, const QString &reason);
+    static void writeAtExitHandler();
 
     MapDocument &m_document;
     QString m_folder;
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    HostSystem::FileLock m_lock;
+    // What the copy holds, or is to hold once written (m_pending).
+    std::optional<Held> m_held;
+    bool m_pending = false;
+    // The copy let go last, taken back when the document returns to it
+    // (a redo after the undo that let it go).
+    std::optional<std::pair<QString, Held>> m_left;
+    bool m_restoring = false;
     QTimer m_timer;
     QThreadPool m_disk; // one thread: writes and removals in the order asked
-    bool m_onDisk = false; // a copy is there, or on its way
     bool m_told = false;
 };
 

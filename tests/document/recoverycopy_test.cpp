@@ -38,7 +38,7 @@ RecoveryCopy fullCopy()
         s.grid.SetFlagX(nr, int16_t(j % 16));
         s.grid.SetFlagY(nr, int16_t(j / 16 + 1));
     }
-    s.grid.setflagnr(64);
+    s.grid.setflagnr(63); // the last the editor holds
     copy.fileName = QStringLiteral("/home/someone/vezzo/Race\u00e912.Map");
     return copy;
 }

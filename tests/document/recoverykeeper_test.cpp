@@ -1,18 +1,26 @@
-// The recovery copies on disk: written after a change and removed when the
-// map is clean again, one per editor, taken over only from an editor that
-// is gone, the newest first, bad ones set aside with their reason.
+// The recovery copies on disk: written after a change, kept until the map
+// they hold is safe, one per editor, taken over only from an editor that is
+// gone, read as outside input, bad ones set aside once with their reason.
 
+#include "hostsystem.h"
 #include "mapdocument.h"
+#include "mapfile.h"
 #include "recoverykeeper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace mobrex {
 namespace {
@@ -23,7 +31,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString folder() const { return dir.filePath(QStringLiteral("recovery")); }
-    QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::System, QDir::Name); }
+    QStringList copies() const { return QDir(folder()).entryList({QStringLiteral("*.mapcopy")}, QDir::Files, QDir::Name); }
 
     // A copy left by an editor that is gone: no lock, written at mtime.
     QString plant(const QString &name, const QByteArray &bytes, const QDateTime &mtime = QDateTime::currentDateTime())
@@ -38,38 +47,216 @@ protected:
         return path;
     }
 
-    static RecoveryCopy copyWithCell(int x)
+    QByteArray bytesOf(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString mapPath(int n) const { return dir.filePath(QStringLiteral("Race%1.Map").arg(n)); }
+
+    RecoveryCopy copyWithCell(int x) const
     {
         RecoveryCopy copy;
         copy.state.grid.PaintCell(x, 0, 1);
-        copy.fileName = QStringLiteral("Race%1.Map").arg(x);
+        copy.fileName = mapPath(x);
         return copy;
     }
+
+    // Events queued by the document's signals, and some time.
+    static void settle() { QTest::qWait(50); }
 
     QTemporaryDir dir;
 };
 
-TEST_F(RecoveryKeeperTest, ACopyIsWrittenAfterAChangeAndRemovedWhenTheMapIsCleanAgain)
+TEST_F(RecoveryKeeperTest, ACopyIsWrittenAfterAChangeAndRemovedOnlyWhenItsMapIsSaved)
 {
     MapDocument doc;
     RecoveryKeeper keeper(doc, folder());
+    MapFile saved;
+    saved.flagCount = 2;
+    saved.flags[0] = {1, 1};
+    saved.flags[1] = {2, 2};
+    ASSERT_EQ(SaveMapFile(mapPath(1), saved), QString());
+    ASSERT_TRUE(doc.openAsStart(mapPath(1)).opened);
     doc.setAngle(90);
     // Within the delay and a little, with nothing else to make it happen.
     QTRY_VERIFY_WITH_TIMEOUT(!keeper.copyPath().isEmpty() && QFile::exists(keeper.copyPath()), RecoveryKeeper::WriteDelayMs + 1500);
-    QFile file(keeper.copyPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const RecoveryCopyResult read = ReadRecoveryCopy(file.readAll(), keeper.copyPath());
+    const QString path = keeper.copyPath();
+    const RecoveryCopyResult read = ReadRecoveryCopy(bytesOf(path), path);
     ASSERT_TRUE(read) << read.errorString.toStdString();
     EXPECT_EQ(read.copy->state.angle, 90);
 
+    // Undone to clean: the copy holds work no file holds, and stays.
     doc.undo();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(keeper.copyPath()), 2000);
+    settle();
     EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(keeper.copyPath().isEmpty()) << "let go, for the list of waiting copies";
+    // Redone: the same copy is this editor's again, not a second one.
+    doc.redo();
+    settle();
+    EXPECT_EQ(keeper.copyPath(), path);
+    EXPECT_EQ(copies().size(), 1);
+
+    ASSERT_EQ(doc.save(mapPath(1)), QString());
+    EXPECT_FALSE(QFile::exists(path)) << "saved: the file holds what the copy held";
+    EXPECT_TRUE(copies().isEmpty());
 }
 
-TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndTakeOnlyOneWhoseEditorIsGone)
+// Issue's ways of losing a copy, at the keeper: each leaves the unsaved
+// map on disk for the next start.
+TEST_F(RecoveryKeeperTest, NoWayOfLeavingTheMapDeletesItsCopy)
+{
+    MapFile other;
+    other.flagCount = 2;
+    other.flags[0] = {1, 1};
+    other.flags[1] = {2, 2};
+    ASSERT_EQ(SaveMapFile(mapPath(9), other), QString());
+    struct Case
+    {
+        const char *name;
+        std::function<void(MapDocument &)> leave;
+        int angle = 0; // of the unsaved map, as the copy must hold it
+    };
+    const Case cases[] = {
+        {"nothing: the restore step itself, before the stack settles", [](MapDocument &) {}},
+        {"undo of the restore", [](MapDocument &doc) { doc.undo(); }},
+        {"undo of the restore, then open another map",
+         [this](MapDocument &doc) {
+             doc.undo();
+             ASSERT_TRUE(doc.open(mapPath(9)).opened);
+         }},
+        {"open another map", [this](MapDocument &doc) { ASSERT_TRUE(doc.open(mapPath(9)).opened); }},
+        {"new map", [](MapDocument &doc) { doc.newMap(); }},
+        {"an edit, then open another map",
+         [this](MapDocument &doc) {
+             doc.setAngle(45);
+             ASSERT_TRUE(doc.open(mapPath(9)).opened);
+         },
+         45},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        const QString path = plant(QStringLiteral("unsaved-gone.mapcopy"), EncodeRecoveryCopy(copyWithCell(3)));
+        {
+            MapDocument doc;
+            RecoveryKeeper keeper(doc, folder());
+            ASSERT_TRUE(keeper.restore(path));
+            EXPECT_TRUE(doc.isModified());
+            c.leave(doc);
+            settle();
+            keeper.writeNow();
+        } // the editor ends
+        MapDocument next;
+        RecoveryKeeper keeper(next, folder());
+        QList<RecoveryKeeper::Waiting> waiting = keeper.waitingCopies();
+        bool found = false;
+        for (const RecoveryKeeper::Waiting &w : waiting) {
+            const RecoveryCopyResult read = ReadRecoveryCopy(bytesOf(w.path), w.path);
+            found = found || (read && read.copy->state.grid.GetTile(3, 0) == 1 && read.copy->state.angle == c.angle);
+        }
+        EXPECT_TRUE(found) << files().join(' ').toStdString();
+    }
+}
+
+TEST_F(RecoveryKeeperTest, EveryCopyWaitsNewestFirstAndBadOnesAreSetAsideOnce)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QByteArray newer = EncodeRecoveryCopy(copyWithCell(1));
+    newer[RecoveryCopyLayout::Version] = char(RecoveryCopyLayout::CurrentVersion + 1);
+    plant(QStringLiteral("unsaved-a.mapcopy"), "hello", now);
+    plant(QStringLiteral("unsaved-b.mapcopy"), newer, now.addSecs(-1));
+    plant(QStringLiteral("unsaved-c.mapcopy"), EncodeRecoveryCopy(copyWithCell(1)).chopped(3), now.addSecs(-2));
+    // A file far too large for a copy (sparse: no disk space taken), and a
+    // name that is a link to a device that never ends.
+    const QString huge = plant(QStringLiteral("unsaved-d.mapcopy"), QByteArray(), now.addSecs(-3));
+    ASSERT_TRUE(QFile(huge).resize(3LL << 30));
+#ifndef Q_OS_WIN
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QDir(folder()).filePath(QStringLiteral("unsaved-e.mapcopy"))));
+#endif
+    for (int k = 0; k < 7; ++k)
+        plant(QStringLiteral("unsaved-%1.mapcopy").arg(k), EncodeRecoveryCopy(copyWithCell(k)), now.addSecs(-10 - k));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the first start" : "the start after it");
+        MapDocument doc;
+        RecoveryKeeper keeper(doc, folder());
+        QSignalSpy refused(&keeper, &RecoveryKeeper::copyRefused);
+        const QList<RecoveryKeeper::Waiting> waiting = keeper.waitingCopies();
+        ASSERT_EQ(waiting.size(), 7);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(waiting[k].fileName, mapPath(k));
+        EXPECT_EQ(refused.count(), start == 0 ? 5 - int(QSysInfo::productType() == QLatin1String("windows")) : 0) << "once";
+    }
+    QStringList expected{"unsaved-0.mapcopy", "unsaved-1.mapcopy", "unsaved-2.mapcopy", "unsaved-3.mapcopy", "unsaved-4.mapcopy",
+                         "unsaved-5.mapcopy", "unsaved-6.mapcopy", "unsaved-a.mapcopy.not-a-copy", "unsaved-b.mapcopy.newer-version",
+                         "unsaved-c.mapcopy.damaged", "unsaved-d.mapcopy.too-large"};
+#ifndef Q_OS_WIN
+    expected << "unsaved-e.mapcopy.not-a-file";
+#endif
+    EXPECT_EQ(files(), expected) << "nothing deleted, no lock left: " << files().join(' ').toStdString();
+}
+
+// A copy with a good checksum is still outside input: its values go through
+// the map's own range check, its file name is taken only when it can name
+// a map.
+TEST_F(RecoveryKeeperTest, ACopyIsCheckedAsAMapIs)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(RecoveryCopy &)> set;
+        bool damaged;
+        bool keepsName;
+    };
+    const Case cases[] = {
+        {"angle 1000", [](RecoveryCopy &c) { c.state.angle = 1000; }, true, true},
+        {"race height -100", [](RecoveryCopy &c) { c.state.raceHeight = -100; }, true, true},
+        {"view distance 30000", [](RecoveryCopy &c) { c.state.viewDistance = 30000; }, true, true},
+        {"red 999", [](RecoveryCopy &c) { c.state.backgroundColor[0] = 999; }, true, true},
+        {"ground type 77", [](RecoveryCopy &c) { c.state.groundType = 77; }, true, true},
+        {"current flag 64", [](RecoveryCopy &c) { c.state.grid.setflagnr(64); }, true, true},
+        {"a name with a line end", [](RecoveryCopy &c) { c.fileName = QStringLiteral("/tmp/Race\n1.Map"); }, false, false},
+        {"a name with ESC and U+202E", [](RecoveryCopy &c) { c.fileName = QStringLiteral("/tmp/\x1b]0;x\a\u202ERace1.Map"); }, false, false},
+        {"a system file", [](RecoveryCopy &c) { c.fileName = QStringLiteral("/etc/passwd"); }, false, false},
+        {"a relative name", [](RecoveryCopy &c) { c.fileName = QStringLiteral("Race1.Map"); }, false, false},
+        {"a map's name", [](RecoveryCopy &) {}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        RecoveryCopy copy = copyWithCell(2);
+        c.set(copy);
+        const QString path = plant(QStringLiteral("unsaved-x.mapcopy"), EncodeRecoveryCopy(copy));
+        MapDocument doc;
+        RecoveryKeeper keeper(doc, folder());
+        QSignalSpy refused(&keeper, &RecoveryKeeper::copyRefused);
+        QString error;
+        EXPECT_EQ(keeper.restore(path, &error), !c.damaged) << error.toStdString();
+        EXPECT_EQ(QFile::exists(path + QStringLiteral(".damaged")), c.damaged);
+        if (c.damaged) {
+            EXPECT_TRUE(error.contains(QStringLiteral("out of range"))) << error.toStdString();
+            EXPECT_EQ(refused.count(), 1);
+            EXPECT_FALSE(doc.isModified());
+            continue;
+        }
+        EXPECT_EQ(doc.state().grid.GetTile(2, 0), 1);
+        EXPECT_EQ(doc.fileName(), c.keepsName ? copy.fileName : QString());
+        EXPECT_EQ(refused.count(), c.keepsName ? 0 : 1);
+        if (!c.keepsName) {
+            EXPECT_FALSE(refused.value(0).value(0).toString().contains(QChar(0x1b)));
+        }
+    }
+}
+
+TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndALockOfAGoneEditorIsStaleWhateverItsProcessId)
 {
     const QString gone = plant(QStringLiteral("unsaved-gone.mapcopy"), EncodeRecoveryCopy(copyWithCell(7)));
+    // The lock file a dead editor left, naming this very process's id, as
+    // when the system gives a new editor the old one's id.
+    plant(QStringLiteral("unsaved-gone.mapcopy.lock"), QByteArray::number(QCoreApplication::applicationPid()) + "\nmobrex\n");
     MapDocument first;
     RecoveryKeeper firstKeeper(first, folder());
     first.setAngle(90);
@@ -78,14 +265,18 @@ TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndTakeOnlyOneWhose
 
     MapDocument second;
     RecoveryKeeper secondKeeper(second, folder());
-    const std::optional<RecoveryCopy> taken = secondKeeper.takeStaleCopy();
-    ASSERT_TRUE(taken.has_value());
-    EXPECT_EQ(taken->fileName, QStringLiteral("Race7.Map")) << "the copy of the editor that is gone, not the running one's";
+    const QList<RecoveryKeeper::Waiting> waiting = secondKeeper.waitingCopies();
+    ASSERT_EQ(waiting.size(), 1) << "the copy of the editor that is gone, not the running one's";
+    EXPECT_EQ(waiting[0].path, gone);
+    ASSERT_TRUE(secondKeeper.restore(gone));
     EXPECT_EQ(secondKeeper.copyPath(), gone);
 
     MapDocument third;
     RecoveryKeeper thirdKeeper(third, folder());
-    EXPECT_FALSE(thirdKeeper.takeStaleCopy().has_value()) << "both copies belong to running editors";
+    EXPECT_TRUE(thirdKeeper.waitingCopies().isEmpty()) << "both copies belong to running editors";
+    QString error;
+    EXPECT_FALSE(thirdKeeper.restore(gone, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("held"))) << error.toStdString();
     third.setAngle(180);
     thirdKeeper.writeNow();
     EXPECT_NE(thirdKeeper.copyPath(), firstKeeper.copyPath());
@@ -94,27 +285,23 @@ TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndTakeOnlyOneWhose
     EXPECT_TRUE(QFile::exists(gone));
 }
 
-TEST_F(RecoveryKeeperTest, TheNewestReadableCopyIsTakenBadOnesAreSetAsideAndOnlyAHandfulStay)
+// A lock that cannot be written is no lock held: the copy is restored, and
+// the keeper says once that it cannot keep new copies.
+TEST_F(RecoveryKeeperTest, ALockThatCannotBeWrittenHidesNoCopy)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    QByteArray newer = EncodeRecoveryCopy(copyWithCell(1));
-    newer[RecoveryCopyLayout::Version] = char(RecoveryCopyLayout::CurrentVersion + 1);
-    plant(QStringLiteral("unsaved-a.mapcopy"), "hello", now);
-    plant(QStringLiteral("unsaved-b.mapcopy"), newer, now.addSecs(-1));
-    plant(QStringLiteral("unsaved-c.mapcopy"), EncodeRecoveryCopy(copyWithCell(1)).chopped(3), now.addSecs(-2));
-    for (int k = 0; k < 7; ++k)
-        plant(QStringLiteral("unsaved-%1.mapcopy").arg(k), EncodeRecoveryCopy(copyWithCell(k)), now.addSecs(-10 - k));
-
+    const QString path = plant(QStringLiteral("unsaved-gone.mapcopy"), EncodeRecoveryCopy(copyWithCell(5)));
+    // A folder where the lock file should be: it can be opened for reading
+    // and locked, never written, as in a full or read-only folder.
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".lock")));
     MapDocument doc;
     RecoveryKeeper keeper(doc, folder());
-    const std::optional<RecoveryCopy> taken = keeper.takeStaleCopy();
-    ASSERT_TRUE(taken.has_value());
-    EXPECT_EQ(taken->fileName, QStringLiteral("Race0.Map"));
-    EXPECT_EQ(files(), (QStringList{"unsaved-0.mapcopy", "unsaved-0.mapcopy.lock", "unsaved-1.mapcopy", "unsaved-2.mapcopy", "unsaved-3.mapcopy",
-                                    "unsaved-4.mapcopy", "unsaved-a.mapcopy.not-a-copy", "unsaved-b.mapcopy.newer-version",
-                                    "unsaved-c.mapcopy.damaged"}))
-        << files().join(' ').toStdString();
-    EXPECT_EQ(keeper.copyPath(), QDir(folder()).filePath(QStringLiteral("unsaved-0.mapcopy"))) << "the taken copy is this editor's now";
+    QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
+    ASSERT_EQ(keeper.waitingCopies().size(), 1);
+    ASSERT_TRUE(keeper.restore(path));
+    EXPECT_EQ(doc.state().grid.GetTile(5, 0), 1);
+    doc.setAngle(30);
+    keeper.writeNow();
+    EXPECT_EQ(told.count(), 1);
 }
 
 TEST_F(RecoveryKeeperTest, AFolderThatTakesNoCopyIsToldOnceAndEditingGoesOn)
@@ -124,7 +311,7 @@ TEST_F(RecoveryKeeperTest, AFolderThatTakesNoCopyIsToldOnceAndEditingGoesOn)
     MapDocument doc;
     RecoveryKeeper keeper(doc, folder());
     QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
-    EXPECT_FALSE(keeper.takeStaleCopy().has_value());
+    EXPECT_TRUE(keeper.waitingCopies().isEmpty());
     for (int angle : {10, 20, 30}) {
         doc.setAngle(angle);
         keeper.writeNow();
@@ -133,6 +320,31 @@ TEST_F(RecoveryKeeperTest, AFolderThatTakesNoCopyIsToldOnceAndEditingGoesOn)
     EXPECT_EQ(doc.state().angle, 30);
     EXPECT_TRUE(told.value(0).value(0).toString().contains(QDir::toNativeSeparators(folder())));
 }
+
+#ifndef Q_OS_WIN
+// Without HOME Qt takes the root folder for home; the editor keeps nothing
+// then, rather than copies under /.local.
+TEST(RecoveryKeeperFolder, NothingIsKeptWithoutHome)
+{
+    const QByteArray home = qgetenv("HOME");
+    EXPECT_TRUE(RecoveryKeeper::defaultFolder().startsWith(QString::fromLocal8Bit(home)));
+    qunsetenv("HOME");
+    const QString without = RecoveryKeeper::defaultFolder();
+    qputenv("HOME", "");
+    const QString empty = RecoveryKeeper::defaultFolder();
+    qputenv("HOME", home);
+    EXPECT_EQ(without, QString());
+    EXPECT_EQ(empty, QString());
+
+    MapDocument doc;
+    RecoveryKeeper keeper(doc, without);
+    QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
+    doc.setAngle(10);
+    keeper.writeNow();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_TRUE(told.value(0).value(0).toString().contains(QStringLiteral("HOME")));
+}
+#endif
 
 } // namespace
 } // namespace mobrex
