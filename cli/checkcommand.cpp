@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 
 #include <vector>
 
@@ -28,7 +29,24 @@ struct CheckedMap
     Outcome outcome = Outcome::Ok;
     QString errorString;
     MapCheck check;
+    // What the editor leaves out of the file, as to-json warns of it: the
+    // flags beyond the first when the count field is below 0, the bytes
+    // after the last flag.
+    QStringList leftOut;
 };
+
+QStringList leftOutOf(const QByteArray &bytes, qint64 size, const MapFile &read)
+{
+    QStringList notes;
+    if (bytes.size() >= MapLayout::FurtherFlags + 2) {
+        const qint16 countField = qFromLittleEndian<qint16>(bytes.constData() + MapLayout::FurtherFlags);
+        if (countField < 0)
+            notes << QStringLiteral("the flag count field holds %1, which the editor reads as 1 flag").arg(countField);
+    }
+    if (const qint64 extra = size - MapLayout::fileSize(read.flagCount); extra > 0)
+        notes << QStringLiteral("the %1 bytes after the last flag are left out, as the editor leaves them out").arg(extra);
+    return notes;
+}
 
 // The bytes come with plain system calls and go to the editor's reader and
 // check; a map that is fine builds no text on the way.
@@ -36,16 +54,17 @@ CheckedMap checkOne(const MapTarget &target)
 {
     CheckedMap result;
     if (!target.errorString.isEmpty())
-        return {Outcome::Unreadable, target.errorString, {}};
+        return {Outcome::Unreadable, target.errorString, {}, {}};
     const InputFile in = InputFile::read(target.path, target.displayName, MapLayout::fileSize(MapLayout::MaxFlags),
                                          target.knownRegular);
     if (!in)
-        return {Outcome::Unreadable, in.errorString, {}};
+        return {Outcome::Unreadable, in.errorString, {}, {}};
     const MapFileResult read = ReadMapFile(in.bytes, target.displayName);
     if (!read)
-        return {Outcome::Unreadable, read.errorString, {}};
+        return {Outcome::Unreadable, read.errorString, {}, {}};
     result.check = CheckReadMap(*read.map);
-    result.outcome = result.check.isClean() ? Outcome::Ok : Outcome::Changes;
+    result.leftOut = leftOutOf(in.bytes, in.size, *read.map);
+    result.outcome = result.check.isClean() && result.leftOut.isEmpty() ? Outcome::Ok : Outcome::Changes;
     return result;
 }
 
@@ -59,9 +78,14 @@ void writeText(QTextStream &out, const MapTarget &target, const CheckedMap &chec
         out << checked.errorString << '\n';
         break;
     case Outcome::Changes:
-        out << ChangesHeading(checked.check, target.displayName) << '\n';
+        if (!checked.check.isClean())
+            out << ChangesHeading(checked.check, target.displayName) << '\n';
+        else
+            out << target.displayName << ": the editor leaves part of the file out:\n";
         for (const MapValueChange &change : checked.check.changes)
             out << "  " << change.text() << '\n';
+        for (const QString &note : checked.leftOut)
+            out << "  " << note << '\n';
         break;
     }
 }
@@ -101,6 +125,8 @@ QJsonObject jsonEntry(const MapTarget &target, const CheckedMap &checked)
             });
         }
         entry.insert(QStringLiteral("changes"), changes);
+        if (!checked.leftOut.isEmpty())
+            entry.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(checked.leftOut));
         break;
     }
     }

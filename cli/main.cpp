@@ -60,6 +60,13 @@ int main(int argc, char **argv)
     mobrex::Console console{out, err, mobrex::HostSystem::isTerminal(StdOut), mobrex::HostSystem::isTerminal(StdErr)};
     const int status = mobrex::RunMobrexMap(arguments, console);
     out.flush();
+    // A report that did not reach its reader (a full disk, a closed pipe
+    // the program was not ended by) is a failure, for every command.
+    if (out.status() != QTextStream::Ok || !outFile.flush() || outFile.error() != QFileDevice::NoError) {
+        err << "mobrex-map: standard output: cannot be written: " << outFile.errorString() << '\n';
+        err.flush();
+        return mobrex::ExitStatus::Failure;
+    }
     err.flush();
     return status;
 }

@@ -46,12 +46,13 @@ const QList<Command> &commands()
          QStringLiteral("whether the editor opens race maps as they are"),
          QStringLiteral("Checks each file, and every Race*.Map (any case) under each folder and its sub-folders:\n"
                         "\"ok\", why the file cannot be read, or each value that the editor changes or keeps as\n"
-                        "it opens the map, one per line, in the words of its \"Opened With Changes\" message.\n"
+                        "it opens the map, one per line, in the words of its \"Opened With Changes\" message,\n"
+                        "and what it leaves out of the file (a flag count field below 0, bytes after the last flag).\n"
                         "\n"
                         "  --json  a report for programs instead (see docs/json.md)\n"
                         "\n"
-                        "Writes nothing. Exit status 0 when every map is fine, 1 when the editor would change or\n"
-                        "keep values of some, 2 when some cannot be read (2 before 1).\n"),
+                        "Writes nothing. Exit status 0 when every map is fine, 1 when the editor would change,\n"
+                        "keep or leave out something of some, 2 when some cannot be read (2 before 1).\n"),
          {{QStringLiteral("json"), QChar(), false}}, 1, -1, QString(), &RunCheck},
         {QStringLiteral("to-json"), QStringLiteral("FILE [-o OUT]"),
          QStringLiteral("a race map as JSON"),
@@ -108,8 +109,9 @@ QString programHelp()
                            "  %1 COMMAND --help   the options of a command\n"
                            "  %1 --version        the version\n"
                            "\n"
-                           "Exit status: 0 when all went well, 2 on bad usage or a file that cannot be read or\n"
-                           "written; check gives 1 when the editor would change or keep values of a map.\n")
+                           "Exit status: 0 when all went well, 2 on bad usage, a file that cannot be read or\n"
+                           "written, or a report that standard output does not take; check gives 1 when the\n"
+                           "editor would change, keep or leave out something of a map.\n")
                 .arg(Program);
     return text;
 }

@@ -25,7 +25,9 @@ TEST_P(SizeRule, TheEditorAndCheckAgree)
     const clitest::Run check = clitest::runHere({QStringLiteral("check"), file});
 
     EXPECT_EQ(editorOpens, GetParam() <= MapLayout::MaxFileSize);
-    EXPECT_EQ(check.status, editorOpens ? 0 : 2) << check.out.toStdString() << check.err.toStdString();
+    // A map that opens has its tail left out by the editor, which check
+    // tells (status 1); a file too large is unreadable to both.
+    EXPECT_EQ(check.status, editorOpens ? 1 : 2) << check.out.toStdString() << check.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SizeRule,
