@@ -23,9 +23,11 @@ QByteArray lockPath(const QString &copy)
     return HostSystem::systemPath(copy + LockSuffix);
 }
 
+// Escaped, then with the system's separators: on Windows a backslash
+// separates, and is no character of a name to escape.
 QString shown(const QString &path)
 {
-    return PrintableName(QDir::toNativeSeparators(path));
+    return QDir::toNativeSeparators(PrintableName(QDir::fromNativeSeparators(path)));
 }
 
 // The file name a copy refers to is taken only when it could be one the
