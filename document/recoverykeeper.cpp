@@ -67,13 +67,9 @@ RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QOb
     m_timer.setSingleShot(true);
     m_timer.setInterval(WriteDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeLater);
-    // The stack's signals come after its index moved, so that isModified()
-    // is true to the state; the document's own signals may come from inside
-    // an undo step, before it moved, and are looked at once it settled.
-    connect(document.undoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::documentChanged);
-    connect(document.undoStack(), &QUndoStack::cleanChanged, this, &RecoveryKeeper::documentChanged);
-    connect(&document, &MapDocument::valuesChanged, this, &RecoveryKeeper::documentChanged, Qt::QueuedConnection);
-    connect(&document, &MapDocument::fileNameChanged, this, &RecoveryKeeper::documentChanged, Qt::QueuedConnection);
+    // One signal at the end of each operation of the document, once its
+    // history has settled (isModified() is true to the map shown).
+    connect(&document, &MapDocument::changed, this, &RecoveryKeeper::documentChanged);
     connect(&document, &MapDocument::aboutToReplaceMap, this, &RecoveryKeeper::leavingMap);
 }
 

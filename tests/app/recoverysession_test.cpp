@@ -123,13 +123,13 @@ TEST_F(RecoverySessionTest, EachWayTheEditorEndsAndWhatTheNextStartShows)
             EXPECT_EQ(ui(next->form).MapEdit1->GetTile(5, 6), 1);
             EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Race3.Map[*] \u2014 Mobrex"));
             EXPECT_TRUE(next->form.isWindowModified());
-            EXPECT_EQ(doc.undoStack()->undoText(), QStringLiteral("Restore unsaved map"));
+            EXPECT_EQ(doc.undoText(), QStringLiteral("Restore unsaved map"));
             click(next->form, QStringLiteral("undo"));
         }
         // The start as it is without any copy.
         EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Mobrex"));
         EXPECT_FALSE(next->form.isWindowModified());
-        EXPECT_FALSE(doc.undoStack()->canUndo());
+        EXPECT_FALSE(doc.canUndo());
         EXPECT_TRUE(doc.state() == MapState::defaults(doc.tilesets()));
         next->form.close();
         // Undoing the restore throws nothing away: the copy waits for the
@@ -231,7 +231,7 @@ TEST_F(RecoverySessionTest, AnUnwritableFolderIsSaidInTheStatusLineAndEditingGoe
     EXPECT_EQ(editor->form.statusLine().text(), said) << "said once";
     EXPECT_TRUE(editor->services.messages.isEmpty());
     EXPECT_EQ(editor->form.document().state().grid.GetTile(2, 3), 1);
-    EXPECT_EQ(editor->form.document().undoStack()->count(), 3);
+    EXPECT_EQ(editor->form.document().stepCount(), 3);
 }
 
 // Several unsaved maps from editors that died: the newest comes back, the
@@ -271,7 +271,7 @@ TEST_F(RecoverySessionTest, CopiesBeyondOneWaitInTheRecoveredMapsList)
     entries.last()->trigger(); // the oldest
     EXPECT_EQ(doc.state().grid.GetTile(0, 15), 1);
     EXPECT_EQ(doc.state().grid.GetTile(6, 15), 0);
-    EXPECT_EQ(doc.undoStack()->undoText(), QStringLiteral("Restore unsaved map"));
+    EXPECT_EQ(doc.undoText(), QStringLiteral("Restore unsaved map"));
     emit recovered->menu()->aboutToShow();
     EXPECT_EQ(recovered->menu()->actions().size(), 6) << "the map shown before waits in its place";
     editor->form.close();
