@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,25 +199,6 @@ QList<QByteArray> commandLine(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QByteArray(argv[i]);
     return arguments;
-}
-
-bool isTerminal(int fd)
-{
-    return ::isatty(fd) == 1;
-}
-
-void writeBytesAsTheyAre(int)
-{
-    // Bytes pass as they are here.
-}
-
-void loadFontConfiguration()
-{
-    // Found among the libraries already loaded (Qt's GUI library links
-    // fontconfig); where Qt was built without it there is nothing to load.
-    using FcInitFn = int (*)();
-    if (const auto fcInit = reinterpret_cast<FcInitFn>(::dlsym(RTLD_DEFAULT, "FcInit")))
-        fcInit();
 }
 
 } // namespace mobrex::HostSystem
