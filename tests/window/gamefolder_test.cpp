@@ -50,6 +50,7 @@ TEST_P(FollowsTheMap, OnlyIntoAGameFolder)
 {
     const FollowCase &c = GetParam();
     MainForm &f = makeForm();
+    f.show(); // the list's warning is said at once, not kept for the first showing
     auto files = c.files;
     files.append({QStringLiteral("Race3.Map"), RaceMap().tiles(7, 7, 7, 7).bytes});
     const QString game = folder(QStringLiteral("Spiel Ü"), files);
