@@ -24,7 +24,6 @@ class MapCommands
 public:
     MapCommands(QWidget *window, Services &services, MapDocument &document);
 
-    void newMap();
     void openMap();
     // Opens fileName as "open" does (one undo step, the same checks and
     // messages); whether it opened.
