@@ -1,4 +1,5 @@
 #include "gamefolder.h"
+#include "gamefolderswitch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ GameFolderChoice ChooseGameFolder(const std::optional<QString> &gameDir, const s
     }
     if (mapFile && !mapFile->isEmpty()) {
         const QString folder = QFileInfo(*mapFile).absolutePath();
-        if (QFileInfo(QDir(folder).filePath(QStringLiteral("tilelist.txt"))).isFile())
+        if (GameFolderSwitch::isGameFolder(folder))
             return {folder, QString()};
     }
     return {};

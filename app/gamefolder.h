@@ -18,7 +18,8 @@ struct GameFolderChoice
 
 // gameDir is the value of --game-dir when it was given; mapFile the map named
 // on the command line, already absolute. --game-dir wins; else the map's
-// folder, when it holds "tilelist.txt" (a map opened from a file manager);
+// folder, when it holds "tilelist.txt" or the game (a map opened from a file
+// manager);
 // else the working directory stays as it is.
 GameFolderChoice ChooseGameFolder(const std::optional<QString> &gameDir, const std::optional<QString> &mapFile);
 

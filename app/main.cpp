@@ -3,15 +3,17 @@
 #include "mainform.h"
 #include "qtservices.h"
 #include "recoverysession.h"
+#include "startuptext.h"
 #include "startupwarmup.h"
+#include "windowslot.h"
 #include "ximagetransfer.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -34,7 +36,8 @@ Options parseOptions(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mobrex, the level editor for the race maps of vezzo.\n"
-                                                    "Reads tilelist.txt from the working directory, the game's folder."));
+                                                    "The game folder, which holds tilelist.txt and vezzo.exe, is the folder of\n"
+                                                    "the map last opened when it holds either, else the working directory."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption gameDir(QStringLiteral("game-dir"),
@@ -46,7 +49,7 @@ Options parseOptions(int argc, char **argv)
 
     Options options;
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "mobrex: %s\n\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        mobrex::StartUpText::showError(QStringLiteral("mobrex: %1\n\n%2").arg(parser.errorText(), parser.helpText()));
         options.exit = true;
         options.status = 2;
         return options;
@@ -64,18 +67,18 @@ Options parseOptions(int argc, char **argv)
             parser.process(arguments);
         }
         QCoreApplication app(count, argv);
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        mobrex::StartUpText::show(parser.helpText());
         options.exit = true;
         return options;
     }
     if (parser.isSet(version)) {
-        std::printf("mobrex %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        mobrex::StartUpText::show(QStringLiteral("mobrex %1\n").arg(QCoreApplication::applicationVersion()));
         options.exit = true;
         return options;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        std::fprintf(stderr, "mobrex: one map at most, not %lld\n", static_cast<long long>(positional.size()));
+        mobrex::StartUpText::showError(QStringLiteral("mobrex: one map at most, not %1\n").arg(positional.size()));
         options.exit = true;
         options.status = 2;
         return options;
@@ -106,11 +109,12 @@ int main(int argc, char **argv)
     const mobrex::GameFolderChoice folder =
         mobrex::ChooseGameFolder(options.gameDir, options.map.isEmpty() ? std::nullopt : std::optional<QString>(options.map));
     if (!folder.error.isEmpty()) {
-        std::fprintf(stderr, "mobrex: %s\n", qPrintable(folder.error));
+        mobrex::StartUpText::showError(QStringLiteral("mobrex: %1\n").arg(folder.error));
         return 2;
     }
     if (folder.folder && !QDir::setCurrent(*folder.folder)) {
-        std::fprintf(stderr, "mobrex: cannot change to the game folder %s\n", qPrintable(QDir::toNativeSeparators(*folder.folder)));
+        mobrex::StartUpText::showError(
+            QStringLiteral("mobrex: cannot change to the game folder %1\n").arg(QDir::toNativeSeparators(*folder.folder)));
         return 2;
     }
 
@@ -124,6 +128,12 @@ int main(int argc, char **argv)
     mobrex::RecoverySession recovery(form, mobrex::RecoveryKeeper::defaultFolder());
     recovery.start(options.map);
     recovery.writeOnEveryWayOut();
+    // A second editor opens beside the first, not over it.
+    const mobrex::WindowSlot slot(QDir::tempPath() + QStringLiteral("/mobrex-windows"));
+    if (slot.number() > 0) {
+        const QRect screen = form.screen()->availableGeometry();
+        form.move(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset());
+    }
     form.show();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "startupwarmup.h"
 
-#include "hostsystem.h"
+#include "fontconfiguration.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -41,7 +41,7 @@ void StartUpWarmUp::join()
 
 void StartUpWarmUp::run()
 {
-    HostSystem::loadFontConfiguration();
+    LoadFontConfiguration();
     {
         std::unique_lock lock(m_mutex);
         m_configLoaded = true;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QTextStream>
 
 namespace mobrex {
 
 // Where a command writes: its report on out, its messages on err, and
-// whether either is a terminal (a progress line goes only to a terminal).
+// whether either is a terminal (a progress line goes only to a terminal);
+// the standard input and output as bytes, for a file named "-".
 // Messages are flushed at once so that they keep their place beside the
 // report when both go to one terminal.
 struct Console
@@ -15,6 +17,8 @@ struct Console
     QTextStream &err;
     bool outIsTerminal = false;
     bool errIsTerminal = false;
+    QIODevice *in = nullptr;       // the standard input
+    QIODevice *bytesOut = nullptr; // the standard output, written as bytes
 
     void message(const QString &line)
     {

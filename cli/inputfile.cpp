@@ -50,4 +50,27 @@ InputFile InputFile::read(const QString &path, qint64 readAtMost)
     return read(HostSystem::systemPath(path), QDir::toNativeSeparators(path), readAtMost);
 }
 
+InputFile InputFile::readOrStandardInput(const QByteArray &path, const QString &displayName, qint64 readAtMost,
+                                         Console &console)
+{
+    if (path != "-")
+        return read(path, displayName, readAtMost);
+    InputFile in;
+    if (!console.in) {
+        in.errorString = QStringLiteral("-: there is no standard input to read");
+        return in;
+    }
+    // A pipe tells no size before its end: one byte more than allowed shows
+    // that it is too long.
+    const QByteArray bytes = console.in->read(MaxSize + 1);
+    if (bytes.size() > MaxSize) {
+        in.errorString = QStringLiteral("the standard input: more than %1 bytes, too large for this program's input")
+                             .arg(MaxSize);
+        return in;
+    }
+    in.size = bytes.size();
+    in.bytes = bytes.left(readAtMost);
+    return in;
+}
+
 } // namespace mobrex

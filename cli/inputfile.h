@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console.h"
 #include "hostsystem.h"
 #include "mapfile.h"
 
@@ -30,6 +31,10 @@ struct InputFile
     static InputFile read(const QByteArray &path, const QString &displayName, qint64 readAtMost,
                           bool knownRegular = false);
     static InputFile read(const QString &path, qint64 readAtMost = MaxSize);
+    // As read, with "-" for the console's standard input, read to its end
+    // (refused beyond MaxSize).
+    static InputFile readOrStandardInput(const QByteArray &path, const QString &displayName, qint64 readAtMost,
+                                         Console &console);
 };
 
 // What kind of file a name stands for, for "this is a named pipe, not a

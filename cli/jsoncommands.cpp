@@ -11,9 +11,9 @@ namespace mobrex {
 int RunToJson(const Arguments &args, Console &console)
 {
     const QByteArray file = args.positional().value(0);
-    const QString name = SystemPath::display(file);
+    const QString name = file == "-" ? QStringLiteral("the standard input") : SystemPath::display(file);
     // The whole file: the bytes after the last flag are named in a note.
-    const InputFile in = InputFile::read(file, name, InputFile::MaxSize);
+    const InputFile in = InputFile::readOrStandardInput(file, name, InputFile::MaxSize, console);
     const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
     if (!read) {
         console.message(read.errorString);
@@ -37,7 +37,7 @@ int RunToJson(const Arguments &args, Console &console)
         console.out.flush();
         return ExitStatus::Ok;
     }
-    if (const QString error = WriteOutput(output, json); !error.isEmpty()) {
+    if (const QString error = WriteOutput(output, json, console); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }
@@ -47,8 +47,8 @@ int RunToJson(const Arguments &args, Console &console)
 int RunFromJson(const Arguments &args, Console &console)
 {
     const QByteArray file = args.positional().value(0);
-    const QString name = SystemPath::display(file);
-    const InputFile in = InputFile::read(file, name, InputFile::MaxSize);
+    const QString name = file == "-" ? QStringLiteral("the standard input") : SystemPath::display(file);
+    const InputFile in = InputFile::readOrStandardInput(file, name, InputFile::MaxSize, console);
     if (!in) {
         console.message(in.errorString);
         return ExitStatus::Failure;
@@ -61,7 +61,7 @@ int RunFromJson(const Arguments &args, Console &console)
     }
     // The JSON reader takes 2 to 64 flags only, as the editor saves them.
     const OutputPath output = CheckOutputPath(args.path(QStringLiteral("output")), {file});
-    const QString error = output ? WriteOutput(output, EncodeMapFile(*read.map)) : output.errorString;
+    const QString error = output ? WriteOutput(output, EncodeMapFile(*read.map), console) : output.errorString;
     if (!error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;

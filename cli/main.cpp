@@ -1,8 +1,8 @@
 #include "hostsystem.h"
 #include "mobrexmap.h"
+#include "terminal.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -10,7 +10,8 @@
 
 namespace {
 
-// The C runtime's descriptors of the standard output and error.
+// The C runtime's descriptors of the standard streams.
+constexpr int StdIn = 0;
 constexpr int StdOut = 1;
 constexpr int StdErr = 2;
 
@@ -49,15 +50,13 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
 
-    mobrex::HostSystem::writeBytesAsTheyAre(StdOut);
-    mobrex::HostSystem::writeBytesAsTheyAre(StdErr);
-    QFile outFile;
-    QFile errFile;
-    outFile.open(StdOut, QIODevice::WriteOnly);
-    errFile.open(StdErr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QTextStream out(&outFile);
-    QTextStream err(&errFile);
-    mobrex::Console console{out, err, mobrex::HostSystem::isTerminal(StdOut), mobrex::HostSystem::isTerminal(StdErr)};
+    const std::unique_ptr<QIODevice> outDevice = mobrex::Terminal::openOutput(StdOut, {});
+    const std::unique_ptr<QIODevice> errDevice = mobrex::Terminal::openOutput(StdErr, QIODevice::Unbuffered);
+    QTextStream out(outDevice.get());
+    QTextStream err(errDevice.get());
+    const std::unique_ptr<QIODevice> inDevice = mobrex::Terminal::openInput(StdIn);
+    mobrex::Console console{out, err, mobrex::Terminal::isTerminal(StdOut), mobrex::Terminal::isTerminal(StdErr),
+                            inDevice.get(), outDevice.get()};
     const int status = mobrex::RunMobrexMap(arguments, console);
     out.flush();
     // A report that did not reach its reader (a full disk, a closed pipe

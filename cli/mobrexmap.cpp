@@ -60,7 +60,9 @@ const QList<Command> &commands()
                         "The JSON holds the file's values as they are; a value the editor rounds as it reads it\n"
                         "goes in as the editor reads it, with a warning naming it.\n"
                         "\n"
-                        "  -o, --output OUT  the JSON file to write, replaced only once it is complete\n"),
+                        "  -o, --output OUT  the JSON file to write, replaced only once it is complete\n"
+                        "\n"
+                        "FILE - reads the standard input.\n"),
          {OutputOption}, 1, 1, QString(), &RunToJson},
         {QStringLiteral("from-json"), QStringLiteral("JSON -o OUT"),
          QStringLiteral("a race map from its JSON"),
@@ -69,13 +71,17 @@ const QList<Command> &commands()
                         "field, fewer than 2 or more than 64 flags, or a key given twice in one object, naming\n"
                         "the JSON path of each fault.\n"
                         "\n"
-                        "  -o, --output OUT  the race map file to write, replaced only once it is complete\n"),
+                        "  -o, --output OUT  the race map file to write, replaced only once it is complete;\n"
+                        "                    - writes the standard output\n"
+                        "\n"
+                        "JSON - reads the standard input: to-json A.Map | from-json - -o B.Map copies a map.\n"),
          {OutputOption}, 1, 1, QStringLiteral("output"), &RunFromJson},
         {QStringLiteral("render"), QStringLiteral("FILE -o OUT.png [--scale N] [--numbers]"),
          QStringLiteral("a picture of a race map's grid"),
          QStringLiteral("Draws the grid of the race map FILE as the editor shows it, as a PNG picture.\n"
                         "\n"
-                        "  -o, --output OUT  the PNG file to write, replaced only once it is complete\n"
+                        "  -o, --output OUT  the PNG file to write, replaced only once it is complete;\n"
+                        "                    - writes the standard output\n"
                         "  --scale N         every pixel as N x N pixels, N from 1 to %1 (1: 320 x 320)\n"
                         "  --numbers         each flag's number in its ring\n")
              .arg(MapPicture::MaxScale),

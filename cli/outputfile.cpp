@@ -20,6 +20,11 @@ OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inpu
     };
     if (path.isEmpty())
         return refuse(QStringLiteral("No output file name was given."));
+    if (path == "-") {
+        output.displayName = QStringLiteral("the standard output");
+        output.standardOutput = true;
+        return output;
+    }
     const std::optional<QString> fileName = SystemPath::fileName(path);
     if (!fileName)
         return refuse(name + QStringLiteral(": the output cannot be written under this name, which is not valid UTF-8; "
@@ -39,8 +44,14 @@ OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inpu
     return output;
 }
 
-QString WriteOutput(const OutputPath &output, const QByteArray &bytes)
+QString WriteOutput(const OutputPath &output, const QByteArray &bytes, Console &console)
 {
+    if (output.standardOutput) {
+        console.out.flush();
+        if (!console.bytesOut || console.bytesOut->write(bytes) != bytes.size())
+            return QStringLiteral("The output could not be written to the standard output.");
+        return QString();
+    }
     QString error = SaveFileBytes(output.fileName, bytes);
     // The writer names the file as Qt holds it; messages show it escaped.
     const QString raw = QDir::toNativeSeparators(output.fileName);

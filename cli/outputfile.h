@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,11 +15,13 @@ struct OutputPath
     QString fileName;
     QString displayName;
     QString errorString;
+    bool standardOutput = false; // "-": the bytes go to the standard output
 
     explicit operator bool() const { return errorString.isEmpty(); }
 };
 
-// Checks that an output may go to path (a system path): it is no folder,
+// Checks that an output may go to path (a system path): "-" is the standard
+// output; else it is no folder,
 // pipe or device, no input of the command (the same file under any name),
 // and a name the writing can take: the file is written through a Qt file
 // name, and a name that no QString holds (not valid UTF-8 on Linux) is
@@ -25,8 +29,8 @@ struct OutputPath
 OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inputs);
 
 // Writes bytes to the checked output with SaveFileBytes, the editor's safe
-// save; empty on success, else the error naming the file as messages show
-// it.
-QString WriteOutput(const OutputPath &output, const QByteArray &bytes);
+// save, or to the console's standard output; empty on success, else the
+// error naming the file as messages show it.
+QString WriteOutput(const OutputPath &output, const QByteArray &bytes, Console &console);
 
 } // namespace mobrex

@@ -35,7 +35,7 @@ int RunRender(const Arguments &args, Console &console)
         return ExitStatus::Failure;
     }
 
-    const InputFile in = InputFile::read(file, name, MapLayout::fileSize(MapLayout::MaxFlags));
+    const InputFile in = InputFile::readOrStandardInput(file, name, MapLayout::fileSize(MapLayout::MaxFlags), console);
     const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
     if (!read) {
         console.message(read.errorString);
@@ -55,7 +55,7 @@ int RunRender(const Arguments &args, Console &console)
         console.message(QStringLiteral("mobrex-map render: the picture could not be encoded as PNG"));
         return ExitStatus::Failure;
     }
-    if (const QString error = WriteOutput(output, png); !error.isEmpty()) {
+    if (const QString error = WriteOutput(output, png, console); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }

@@ -1,24 +1,8 @@
 #include "systempath.h"
 
 #include "hostsystem.h"
-#include "printablename.h"
-
-#include <QDir>
 
 namespace mobrex::SystemPath {
-
-QString display(const QByteArray &path)
-{
-#ifdef Q_OS_WIN
-    // Either slash separates there, and no name holds a backslash: shown as
-    // the system's separator, not escaped as a character of a name.
-    QByteArray slashes = path;
-    slashes.replace('\\', '/');
-    return QDir::toNativeSeparators(PrintableName(slashes));
-#else
-    return PrintableName(path);
-#endif
-}
 
 std::optional<QString> fileName(const QByteArray &path)
 {

@@ -252,8 +252,8 @@ TilesetReadResult LoadTilesets(const QString &path)
     case HostSystem::OutsideFile::Failure::None:
         break;
     case HostSystem::OutsideFile::Failure::Missing:
-        return fail(QStringLiteral("the file does not exist. Start the editor in the game folder, "
-                                   "or name that folder with --game-dir."));
+        return fail(QStringLiteral("the file does not exist. Open a race map of the game folder: "
+                                   "the folder of the map becomes the game folder."));
     case HostSystem::OutsideFile::Failure::NotRegular:
         return fail(QStringLiteral("this is %1, not a tileset list").arg(HostSystem::kindName(file.kind)));
     case HostSystem::OutsideFile::Failure::TooLarge:

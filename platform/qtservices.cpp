@@ -1,4 +1,5 @@
 #include "qtservices.h"
+#include "programlaunch.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -11,11 +12,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
 
 namespace mobrex {
 
@@ -49,20 +45,6 @@ void QtServices::message(QWidget *parent, const QString &text, const QString &ti
     box.setDetailedText(details);
     box.exec();
 }
-
-namespace {
-
-bool canStart(const QFileInfo &file)
-{
-#ifdef Q_OS_WIN
-    return file.isExecutable();
-#else
-    // Copied game files often lack the execute bit; Wine starts them anyway.
-    return file.isExecutable() || IsWindowsProgram(file.absoluteFilePath());
-#endif
-}
-
-} // namespace
 
 QString QuoteWindowsArgument(const QString &argument)
 {
@@ -105,7 +87,7 @@ QString LocateProgram(const QString &program, const QString &appDir, const QStri
         const QFileInfo candidate(QDir(dir).filePath(program));
         if (!candidate.isFile())
             continue;
-        if (canStart(candidate))
+        if (ProgramLaunch::canStart(candidate))
             return candidate.absoluteFilePath();
         if (cannotStart.isEmpty())
             cannotStart = candidate.absoluteFilePath();
@@ -123,56 +105,22 @@ QString QtServices::startProgram(const QString &program, const QStringList &argu
         return QStringLiteral("\"%1\" was found neither in the game folder %2, nor beside the editor in %3, nor on the PATH.")
             .arg(program, QDir::toNativeSeparators(workDir), QDir::toNativeSeparators(appDir));
     }
-    const QString shown = QDir::toNativeSeparators(path);
-
-    QString runner = path;
-    QStringList runnerArguments = arguments;
-#ifndef Q_OS_WIN
-    if (IsWindowsProgram(path)) {
-        runner = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (runner.isEmpty())
-            return QStringLiteral("%1 is a Windows program. Wine is needed to start it from here, and \"wine\" is not on "
-                                  "the PATH: install Wine, or start the game yourself.")
-                .arg(shown);
-        runnerArguments.prepend(path);
-    } else if (!QFileInfo(path).isExecutable()) {
-        return QStringLiteral("\"%1\" was found at %2, but it is not executable: its execute permission is not set.")
-            .arg(program, shown);
-    }
-#endif
+    const ProgramLaunch::Launch launch = ProgramLaunch::prepare(program, path, arguments);
+    if (!launch.refusal.isEmpty())
+        return launch.refusal;
 
     // An argument list, never a shell command line: nothing in the
     // arguments can change what is run.
     QProcess process;
-    process.setProgram(runner);
-    process.setArguments(runnerArguments);
+    process.setProgram(launch.runner);
+    process.setArguments(launch.arguments);
     process.setWorkingDirectory(workDir);
-#ifdef Q_OS_WIN
-    // Maximised and given the focus; the command line is the program's
-    // full path quoted, then the arguments, one blank apart (Qt puts two
-    // blanks after the program). startDetached applies the modifier.
-    QString commandLine = QLatin1Char('"') + QDir::toNativeSeparators(runner) + QLatin1Char('"');
-    for (const QString &argument : runnerArguments)
-        commandLine += QLatin1Char(' ') + QuoteWindowsArgument(argument);
-    // CreateProcessW may write into the command line: it gets a buffer of
-    // the modifier's own, which lives as long as the process object.
-    process.setCreateProcessArgumentsModifier([buffer = commandLine.toStdWString()](
-                                                  QProcess::CreateProcessArguments *args) mutable {
-        args->arguments = buffer.data();
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = SW_SHOWMAXIMIZED;
-    });
-#endif
+    ProgramLaunch::setUp(process, launch);
     if (!process.startDetached()) {
-#ifndef Q_OS_WIN
-        // The kernel refuses a file that is marked executable but is no
-        // program it knows: a binary for another system, or a script
-        // without its "#!" line.
-        if (runner == path && process.errorString().contains(qt_error_string(ENOEXEC)))
-            return QStringLiteral("\"%1\" was found at %2, but it is not a program for this system (%3).")
-                .arg(program, shown, process.errorString());
-#endif
-        return QStringLiteral("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(runner), process.errorString());
+        const QString explained = ProgramLaunch::explainFailure(program, path, launch, process);
+        if (!explained.isEmpty())
+            return explained;
+        return QStringLiteral("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(launch.runner), process.errorString());
     }
     return QString();
 }

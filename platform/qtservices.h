@@ -15,11 +15,11 @@ public:
     QString startProgram(const QString &program, const QStringList &arguments) override;
 };
 
-// Where a program given by bare name is looked for. Outside Windows: the
-// working directory (the game folder) first, then the editor's own folder,
-// then PATH; on Windows the editor's folder comes first. A file that can be
-// started (an executable, or outside Windows a Windows program, which Wine
-// starts) wins over one that cannot; when only the latter is found it is
+// Where a program given by bare name is looked for, on every system: the
+// working directory (the game folder) first, so that the game of the folder
+// being edited is the one started, then the editor's own folder, then PATH.
+// A file that can be started (an executable, or outside Windows a Windows
+// program, which Wine starts) wins over one that cannot; when only the latter is found it is
 // returned all the same, so that the caller can say why it does not start.
 // Empty when nothing of that name is found.
 QString LocateProgram(const QString &program, const QString &appDir, const QString &workDir);

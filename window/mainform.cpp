@@ -4,10 +4,12 @@
 #include "clicklabel.h"
 #include "colorselect.h"
 #include "distview.h"
+#include "gamefolderswitch.h"
 #include "mapedit.h"
 #include "toolbaricons.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -108,20 +110,55 @@ void MainForm::startUp(const QString &tilelistPath)
     m_startupWarning = tilesets.warning;
     if (!m_startupWarning.isEmpty())
         m_commands.sayOnceShown(m_startupWarning, QStringLiteral("Tileset List"));
-    if (tilesets.catalogue.count() == 0) {
-        // Without any record the numbers can still be typed by hand.
-        tilesets.catalogue.names = QStringList{QStringLiteral("Custom")};
-        tilesets.catalogue.table = {};
-    }
-    m_document.setTilesets(tilesets.catalogue);
-    {
-        const QSignalBlocker blocker(m_ui.TilesetList);
-        m_ui.TilesetList->addItems(m_document.tilesets().names);
-        m_ui.TilesetList->setCurrentIndex(-1);
-    }
+    m_gameFolder = QFileInfo(tilelistPath).absolutePath();
+    useTilesets(tilesets.catalogue);
+    m_commands.setBeforeOpen([this](const QString &fileName) { return followGameFolder(fileName); });
+    showGameFolder();
     // The new map shows as any other replaced map does: the car distance
     // label, the gauge's two distances, ground type and tileset entry 0.
     m_document.start();
+}
+
+void MainForm::useTilesets(TilesetCatalogue catalogue)
+{
+    if (catalogue.count() == 0) {
+        // Without any record the numbers can still be typed by hand.
+        catalogue.names = QStringList{QStringLiteral("Custom")};
+        catalogue.table = {};
+    }
+    m_document.setTilesets(catalogue);
+    const QSignalBlocker blocker(m_ui.TilesetList);
+    m_ui.TilesetList->clear();
+    m_ui.TilesetList->addItems(m_document.tilesets().names);
+    m_ui.TilesetList->setCurrentIndex(-1);
+}
+
+std::function<void()> MainForm::followGameFolder(const QString &fileName)
+{
+    const QString folder = GameFolderSwitch::folderToFollow(fileName, m_gameFolder);
+    if (folder.isEmpty() || !QDir::setCurrent(folder))
+        return {};
+    const QString oldFolder = std::exchange(m_gameFolder, folder);
+    const TilesetCatalogue oldCatalogue = m_document.tilesets();
+    const int oldEntry = m_ui.TilesetList->currentIndex();
+    const TilesetReadResult tilesets = LoadTilesets(QDir(folder).filePath(GameFolderSwitch::TilesetListName));
+    useTilesets(tilesets.catalogue);
+    showGameFolder();
+    if (!tilesets.warning.isEmpty())
+        m_commands.say(tilesets.warning, QStringLiteral("Tileset List"));
+    return [this, oldFolder, oldCatalogue, oldEntry] {
+        QDir::setCurrent(oldFolder);
+        m_gameFolder = oldFolder;
+        useTilesets(oldCatalogue);
+        const QSignalBlocker blocker(m_ui.TilesetList);
+        m_ui.TilesetList->setCurrentIndex(oldEntry);
+        showGameFolder();
+    };
+}
+
+void MainForm::showGameFolder()
+{
+    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(QDir::toNativeSeparators(m_gameFolder)));
 }
 
 std::array<QLineEdit *, 4> MainForm::tileBoxes()

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -62,6 +63,12 @@ private:
     void connectHandlers();
     void watchGestures();
     void startUp(const QString &tilelistPath);
+    // Makes the catalogue the document's and the tileset list's.
+    void useTilesets(TilesetCatalogue catalogue);
+    // Makes the folder of a map about to be opened the game folder when it
+    // is one; returns what goes back to the old one.
+    std::function<void()> followGameFolder(const QString &fileName);
+    void showGameFolder();
     std::array<QLineEdit *, 4> tileBoxes();
 
     // What the document announces, shown.
@@ -94,6 +101,7 @@ private:
     OneShotTimer Timer1;
     StatusLine *m_statusLine;
     QString m_startupWarning;
+    QString m_gameFolder; // absolute: where the tileset list was read
     bool m_showing = false; // the controls are being set to the document's values
 };
 

@@ -1,5 +1,6 @@
 #include "mapcommands.h"
 
+#include "gamefolderswitch.h"
 #include "services.h"
 
 #include <QTimer>
@@ -10,7 +11,7 @@ namespace mobrex {
 namespace {
 
 const QString NotSaved = QStringLiteral("Not Saved");
-const QString GameProgram = QStringLiteral("vezzo.exe");
+const QString &GameProgram = GameFolderSwitch::GameProgramName;
 
 } // namespace
 
@@ -28,11 +29,23 @@ void MapCommands::openMap()
     const std::optional<QString> fileName = CDlg.ShowOpen(m_window, m_document.fileName());
     if (!fileName || fileName->isEmpty())
         return;
-    // A file that cannot be read leaves the map on screen, and the file name
-    // it was known by, as they were.
-    tellOpened(m_document.open(*fileName), *fileName, false);
+    openFile(*fileName);
 }
 
+bool MapCommands::openFile(const QString &fileName)
+{
+    const std::function<void()> putBack = m_beforeOpen ? m_beforeOpen(fileName) : std::function<void()>();
+    const MapDocument::OpenResult result = m_document.open(fileName);
+    // A file that cannot be read leaves the map on screen, the file name it
+    // was known by and the game folder as they were.
+    if (!result.opened && putBack)
+        putBack();
+    tellOpened(result, fileName, false);
+    return result.opened;
+}
+
+// The game folder of the start is chosen before the window exists (the
+// map's folder, or --game-dir over it): nothing to follow here.
 void MapCommands::openAtStartup(const QString &fileName)
 {
     tellOpened(m_document.openAsStart(fileName), fileName, !m_shown);
@@ -87,6 +100,14 @@ void MapCommands::testMap()
 void MapCommands::sayOnceShown(const QString &text, const QString &title)
 {
     m_waiting.append({text, title, QString()});
+}
+
+void MapCommands::say(const QString &text, const QString &title)
+{
+    if (m_shown)
+        m_services.message(m_window, text, title);
+    else
+        sayOnceShown(text, title);
 }
 
 void MapCommands::windowShown()

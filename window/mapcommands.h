@@ -4,6 +4,8 @@
 #include "mapdocument.h"
 
 #include <QList>
+
+#include <functional>
 #include <QString>
 
 class QWidget;
@@ -23,6 +25,14 @@ public:
     MapCommands(QWidget *window, Services &services, MapDocument &document);
 
     void openMap();
+    // Opens fileName as "open" does (one undo step, the same checks and
+    // messages); whether it opened.
+    bool openFile(const QString &fileName);
+    // Told the name of a map about to be opened, before it is read (its
+    // tileset entry is found in the catalogue in use); returns what puts
+    // back what it changed should the open fail, or nothing.
+    using BeforeOpen = std::function<std::function<void()>(const QString &fileName)>;
+    void setBeforeOpen(BeforeOpen beforeOpen) { m_beforeOpen = std::move(beforeOpen); }
     // Opens fileName as the start of the undo history.
     void openAtStartup(const QString &fileName);
     void saveMap();
@@ -30,6 +40,8 @@ public:
 
     // A message to show once the window is on screen.
     void sayOnceShown(const QString &text, const QString &title);
+    // A message shown now, or once the window is on screen.
+    void say(const QString &text, const QString &title);
     // The window is on screen: says what waited.
     void windowShown();
 
@@ -48,6 +60,7 @@ private:
     QWidget *m_window;
     Services &m_services;
     MapDocument &m_document;
+    BeforeOpen m_beforeOpen;
     bool m_shown = false;
     QList<Message> m_waiting; // said once the window is on screen
 };

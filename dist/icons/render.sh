@@ -10,4 +10,4 @@ for size in 16 22 24 32 48 64 128 256; do
     mkdir -p "$size"
     rsvg-convert --width "$size" --height "$size" --output "$size/$name.png" "$name.svg"
 done
-python3 make-ico.py  # the Windows icon, from the PNGs above
+python3 make-ico.py  # the Windows icon, drawn for each of its sizes

@@ -13,12 +13,14 @@ file(MAKE_DIRECTORY ${STAGE} ${STAGE}/platforms ${STAGE}/styles ${STAGE}/qt-sour
 
 file(COPY ${EDITOR} ${MAPTOOL} DESTINATION ${STAGE})
 # What the programs load, and nothing more: Qt's three libraries, the
-# Windows platform and its native style, the compiler's runtime. The
-# programs read and write PNG with what QtGui holds itself, so no image
-# format plugin is needed.
+# Windows platform and its native style, the offscreen platform that
+# mobrex-map draws flag numbers on (text needs a platform's fonts, and no
+# window is wanted), the compiler's runtime. The programs read and write
+# PNG with what QtGui holds itself, so no image format plugin is needed.
 file(COPY ${QT_PREFIX}/bin/Qt6Core.dll ${QT_PREFIX}/bin/Qt6Gui.dll ${QT_PREFIX}/bin/Qt6Widgets.dll ${RUNTIME_DLLS}
      DESTINATION ${STAGE})
-file(COPY ${QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION ${STAGE}/platforms)
+file(COPY ${QT_PREFIX}/plugins/platforms/qwindows.dll ${QT_PREFIX}/plugins/platforms/qoffscreen.dll
+     DESTINATION ${STAGE}/platforms)
 file(COPY ${QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION ${STAGE}/styles)
 if(STRIP)
     file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
@@ -27,8 +29,10 @@ if(STRIP)
     endforeach()
 endif()
 
-# The sample game folder, byte for byte.
+# The sample game folder, byte for byte, and the JSON format that
+# mobrex-map's help names, where it says.
 file(COPY ${SOURCE_DIR}/sample DESTINATION ${STAGE})
+file(COPY ${SOURCE_DIR}/docs/json.md DESTINATION ${STAGE}/docs)
 
 # Qt's licence, where its source comes from and how it was built.
 file(COPY ${SOURCE_DIR}/dist/windows/build-qt.sh ${SOURCE_DIR}/dist/windows/qt-directwrite-needs-direct2d.patch

@@ -2,11 +2,16 @@
 # portable zip (target windows_zip). Included by the top-level
 # CMakeLists.txt when building for Windows.
 
-# Gives target its icon and version information as a resource.
+# Gives target its icon, manifest and version information as a resource.
+# The manifest declares long paths, UTF-8 as the code page, per-monitor DPI
+# awareness and the supported systems; the linker adds none of its own.
 function(mobrex_windows_resources target description)
     set(MOBREX_RC_NAME ${target})
     set(MOBREX_RC_DESCRIPTION "${description}")
     set(MOBREX_RC_ICON "${PROJECT_SOURCE_DIR}/dist/icons/mobrex.ico")
+    set(MOBREX_RC_YEAR 2026)
+    set(MOBREX_RC_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
+    configure_file(${PROJECT_SOURCE_DIR}/dist/windows/mobrex.manifest.in ${MOBREX_RC_MANIFEST} @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/dist/windows/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
 endfunction()

@@ -13,6 +13,7 @@ namespace {
 // Paths in the cases are relative to a folder holding
 //   game/tilelist.txt, game/Race3.Map   a game folder with a map
 //   maps/Race3.Map                      a map folder without a tileset list
+//   exe/vezzo.exe, exe/Race3.Map        a game folder without a tileset list
 //   odd/tilelist.txt/                   a folder that only looks like the list
 //   file                                a plain file
 struct FolderCase
@@ -38,8 +39,10 @@ protected:
         QDir dir(root.path());
         ASSERT_TRUE(dir.mkpath(QStringLiteral("game")));
         ASSERT_TRUE(dir.mkpath(QStringLiteral("maps")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("exe")));
         ASSERT_TRUE(dir.mkpath(QStringLiteral("odd/tilelist.txt")));
-        for (const char *name : {"game/tilelist.txt", "game/Race3.Map", "maps/Race3.Map", "odd/Race3.Map", "file"}) {
+        for (const char *name : {"game/tilelist.txt", "game/Race3.Map", "maps/Race3.Map", "odd/Race3.Map", "file", "exe/vezzo.exe",
+                                 "exe/Race3.Map"}) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -78,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"map in a game folder", std::nullopt, "game/Race3.Map", "game", {}},
         FolderCase{"map not yet saved in a game folder", std::nullopt, "game/Race9.Map", "game", {}},
         FolderCase{"map in a folder without a tileset list", std::nullopt, "maps/Race3.Map", std::nullopt, {}},
+        FolderCase{"map beside the game without a tileset list", std::nullopt, "exe/Race3.Map", "exe", {}},
         FolderCase{"a folder named like the list is no list", std::nullopt, "odd/Race3.Map", std::nullopt, {}},
         FolderCase{"game-dir that does not exist", "missing", "game/Race3.Map", std::nullopt, "missing does not exist"},
         FolderCase{"game-dir naming a file", "file", std::nullopt, std::nullopt, "file is not a folder"}),

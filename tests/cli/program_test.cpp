@@ -65,6 +65,42 @@ TEST(Program, ConvertsToJsonAndBackByteForByte)
     EXPECT_EQ(stdoutJson.err, QStringLiteral("warning: %1: race height: the file holds 2.5, which the editor reads as 2; the JSON holds 2\n").arg(odd));
 }
 
+// "-" is the standard input and output: JSON through a pipe comes back as
+// the same map, and a picture or a map goes out byte for byte.
+TEST(Program, TakesDashAsTheStandardStreams)
+{
+    struct Piped
+    {
+        int status = -1;
+        QByteArray out;
+        QString err;
+    };
+    auto pipe = [](const QStringList &arguments, const QByteArray &input) {
+        QProcess process;
+        process.start(QStringLiteral(MOBREX_MAP_PROGRAM), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        Piped run;
+        if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit)
+            run = {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+        return run;
+    };
+    const QString map = clitest::samplePath(QStringLiteral("Race3.Map"));
+    const Piped json = pipe({QStringLiteral("to-json"), map}, {});
+    const Piped back = pipe({QStringLiteral("from-json"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, json.out);
+    EXPECT_EQ(back.status, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out, Folder::contents(map));
+    const Piped png = pipe({QStringLiteral("render"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, Folder::contents(map));
+    EXPECT_EQ(png.status, 0) << png.err.toStdString();
+    EXPECT_EQ(QImage::fromData(png.out, "PNG").size(), QSize(GridPicture::Side, GridPicture::Side));
+
+    // Nothing on the standard input is no map, and says so.
+    const Piped empty = pipe({QStringLiteral("from-json"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, {});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.startsWith(QStringLiteral("the standard input"))) << empty.err.toStdString();
+    EXPECT_EQ(empty.out, QByteArray());
+}
+
 TEST(Program, DrawsNumbersWithoutADisplay)
 {
     Folder folder;

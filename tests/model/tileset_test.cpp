@@ -254,8 +254,8 @@ TEST(LoadTilesets, MissingOrUnreadableFileGivesNothingAndAWarning)
     const QString full = QDir::toNativeSeparators(QDir::current().filePath(QStringLiteral("tilelist.txt")));
     const QString warning = LoadTilesets(QStringLiteral("tilelist.txt")).warning;
     QDir::setCurrent(before);
-    EXPECT_EQ(warning, full + ": the file does not exist. Start the editor in the game folder, "
-                              "or name that folder with --game-dir.");
+    EXPECT_EQ(warning, full + ": the file does not exist. Open a race map of the game folder: "
+                              "the folder of the map becomes the game folder.");
 }
 
 // What a level pack may hold under the list's name: each is refused with

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Unzips the portable zip into an empty folder and starts both programs from
-# there under Wine, with nothing else to find their DLLs: mobrex-map.exe
-# prints its version and checks the sample folder, and the editor opens a
-# sample map on the offscreen platform and keeps running until stopped.
-# Also checks that every DLL that a program or plugin in the zip imports is
-# either in the zip or part of Windows. Usage: zip_check.sh ZIP
+# Unzips the portable zip into an empty folder whose name has a blank and
+# accents and runs every command of both programs from there under Wine as
+# a user would, with nothing else to find their DLLs: mobrex-map.exe's
+# version, check, info, to-json and from-json through a pipe ("-"), render
+# with flag numbers with no platform named; the editor's version, a bad
+# option (the error on a redirected stream, and waiting in a message box
+# when nothing would show it), and a sample map opened on the offscreen
+# platform, running until stopped. Also reads the manifest and the
+# copyright back from both programs and checks that every DLL that a
+# program or plugin in the zip imports is either in the zip or part of
+# Windows. Usage: zip_check.sh ZIP
 set -euo pipefail
 zip="$1"
 work="$(mktemp -d)"
@@ -12,13 +17,22 @@ trap 'rm -rf "$work"' EXIT
 unset WINEPATH QT_PLUGIN_PATH
 fail() { echo "zip check: $*" >&2; exit 1; }
 
-unzip -q "$zip" -d "$work"
-root="$(echo "$work"/mobrex-*-windows-x64)"
+unzip -q "$zip" -d "$work/Mobrex Café"
+root="$(echo "$work/Mobrex Café"/mobrex-*-windows-x64)"
 [ -d "$root" ] || fail "the zip holds no mobrex-*-windows-x64 folder"
 for f in mobrex.exe mobrex-map.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
-         styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
-         QT-LICENSE.txt README.txt sample/tilelist.txt sample/Race2.Map; do
+         platforms/qoffscreen.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
+         libwinpthread-1.dll QT-LICENSE.txt README.txt docs/json.md sample/tilelist.txt sample/Race2.Map; do
     [ -f "$root/$f" ] || fail "$f is missing"
+done
+
+# The manifest and the version information, read back from the programs.
+for exe in mobrex.exe mobrex-map.exe; do
+    for setting in '<longPathAware[^>]*>true</longPathAware>' '<activeCodePage[^>]*>UTF-8</activeCodePage>' \
+                   '<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+        tr -d '\r\n' <"$root/$exe" | grep -aq "$setting" || fail "$exe: the manifest lacks $setting"
+    done
+    strings -el "$root/$exe" | grep -q '^Copyright (C) [0-9]* the Mobrex developers$' || fail "$exe: no copyright"
 done
 
 # Every imported DLL is in the zip or is one of Windows' own.
@@ -39,10 +53,47 @@ while IFS= read -r binary; do
 done < <(find "$root" -iname '*.exe' -o -iname '*.dll')
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset QT_QPA_PLATFORM
 cd "$root"
-version="$(timeout 120 wine mobrex-map.exe --version 2>&1 | tr -d '\r')"
+run() { timeout 120 wine "$@"; }
+version="$(run mobrex-map.exe --version 2>&1 | tr -d '\r')"
 grep -q '^mobrex-map [0-9]' <<<"$version" || fail "mobrex-map.exe --version printed: $version"
-timeout 120 wine mobrex-map.exe check sample >"$work/check.txt" 2>&1 || fail "mobrex-map.exe check sample: $(cat "$work/check.txt")"
+run mobrex-map.exe check sample >"$work/check.txt" 2>&1 || fail "mobrex-map.exe check sample: $(cat "$work/check.txt")"
+
+# A name beyond ASCII comes out whole, as UTF-8 bytes into a pipe or file.
+mkdir -p "Ström"
+cp sample/Race2.Map "Ström/Race2.Map"
+run mobrex-map.exe check 'Ström' >"$work/name.txt" 2>&1 || fail "mobrex-map.exe check Ström: $(cat "$work/name.txt")"
+grep -q 'Ström\\Race2.Map: ok' "$work/name.txt" || fail "mobrex-map.exe check Ström printed: $(cat "$work/name.txt")"
+run mobrex-map.exe info 'sample\Race2.Map' --tilelist 'sample\tilelist.txt' >"$work/info.txt" 2>&1 \
+    || fail "mobrex-map.exe info: $(cat "$work/info.txt")"
+
+# to-json into a pipe, from-json from it ("-"), the same bytes as the map.
+run mobrex-map.exe to-json 'sample\Race1.Map' | run mobrex-map.exe from-json - -o 'Race9.Map' 2>"$work/pipe.txt" \
+    || fail "to-json | from-json -: $(cat "$work/pipe.txt")"
+cmp -s Race9.Map sample/Race1.Map || fail "to-json | from-json - gave other bytes than sample\Race1.Map"
+run mobrex-map.exe to-json 'sample\Race1.Map' -o Race1.json && run mobrex-map.exe from-json Race1.json -o - >"$work/back.map" \
+    && cmp -s "$work/back.map" sample/Race1.Map || fail "from-json -o - gave other bytes than sample\Race1.Map"
+
+# Flag numbers need fonts: the offscreen platform of the zip, chosen by the
+# program itself, with no console and none named.
+run mobrex-map.exe render 'sample\Race1.Map' --numbers --scale 2 -o numbers.png </dev/null >"$work/render.txt" 2>&1 \
+    || fail "mobrex-map.exe render --numbers: $(cat "$work/render.txt")"
+[ "$(head -c 8 numbers.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "render --numbers wrote no PNG"
+
+# The editor: its version and a bad option on redirected streams...
+editor_version="$(run mobrex.exe --version 2>&1 | tr -d '\r')"
+grep -q '^mobrex [0-9]' <<<"$editor_version" || fail "mobrex.exe --version printed: $editor_version"
+status=0
+run mobrex.exe --no-such-option >"$work/bad.txt" 2>"$work/bad-err.txt" || status=$?
+[ "$status" = 2 ] && grep -q 'no-such-option' "$work/bad-err.txt" \
+    || fail "mobrex.exe --no-such-option: status $status, said: $(cat "$work/bad.txt" "$work/bad-err.txt")"
+# ...and with nothing to show it on, a message box that waits for the user
+# rather than an end without a word.
+status=0
+timeout 20 wine mobrex.exe --no-such-option </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" = 124 ] || fail "mobrex.exe --no-such-option with no console ended ($status) instead of showing its error"
+wineserver -k 2>/dev/null || true
 
 # The editor has no way to end by itself: alive after some seconds, with
 # no word from Qt about a missing plugin, counts as started.

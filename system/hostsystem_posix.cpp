@@ -8,7 +8,6 @@
 #include <csignal>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -203,25 +202,6 @@ QList<QByteArray> commandLine(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QByteArray(argv[i]);
     return arguments;
-}
-
-bool isTerminal(int fd)
-{
-    return ::isatty(fd) == 1;
-}
-
-void writeBytesAsTheyAre(int)
-{
-    // Bytes pass as they are here.
-}
-
-void loadFontConfiguration()
-{
-    // Found among the libraries already loaded (Qt's GUI library links
-    // fontconfig); where Qt was built without it there is nothing to load.
-    using FcInitFn = int (*)();
-    if (const auto fcInit = reinterpret_cast<FcInitFn>(::dlsym(RTLD_DEFAULT, "FcInit")))
-        fcInit();
 }
 
 namespace {

@@ -258,22 +258,6 @@ QList<QByteArray> commandLine(int, char **)
     return arguments;
 }
 
-bool isTerminal(int fd)
-{
-    return ::_isatty(fd) != 0;
-}
-
-void writeBytesAsTheyAre(int fd)
-{
-    ::_setmode(fd, _O_BINARY);
-}
-
-void loadFontConfiguration()
-{
-    // Qt reads the fonts from the system's own list here; there is no
-    // configuration to load first.
-}
-
 FileLock lockFile(const QByteArray &path)
 {
     FileLock lock;

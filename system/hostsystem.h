@@ -112,18 +112,6 @@ QString syncToDisk(int fd);
 // argv holds only what the ANSI code page can say, the UTF-16 command line.
 QList<QByteArray> commandLine(int argc, char **argv);
 
-// Whether the C stream is a terminal, for output meant only for people.
-bool isTerminal(int fd);
-
-// Makes the C runtime pass bytes written to fd through as they are: on
-// Windows it turns each line end into CR LF unless told not to, so that
-// JSON on the standard output would differ from the same JSON in a file.
-void writeBytesAsTheyAre(int fd);
-
-// Loads the fonts' configuration where the system has one that Qt reads
-// (fontconfig), so that a later first use finds it ready. Nothing elsewhere.
-void loadFontConfiguration();
-
 // A lock on a file that the system lets go of when the process ends, however
 // it ends (a crash, a kill, a power cut), so that a lock left behind by a
 // program that is gone never counts as held, whatever process id a new
