@@ -6,6 +6,7 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
 class QToolBar;
 class QUndoStack;
 class QWidget;
@@ -32,6 +33,9 @@ public:
 
     QToolBar *TB;
     QHash<QString, QIcon> ImageList1;
+    // The menu behind the "open" button's arrow: the recent maps, filled by
+    // the window as it opens.
+    QMenu *recentMenu() const { return m_recent; }
 
 signals:
     // A button pressed or its key typed: the button's key ("new", ...).
@@ -40,6 +44,7 @@ signals:
 private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
+    QMenu *m_recent = nullptr;
 };
 
 } // namespace mobrex

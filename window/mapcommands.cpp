@@ -2,6 +2,7 @@
 
 #include "services.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,15 +37,26 @@ void MapCommands::openMap()
     CDlg.FileName = m_document.fileName();
     if (!CDlg.ShowOpen(m_window) || CDlg.FileName.isEmpty())
         return;
+    openFile(CDlg.FileName);
+}
+
+bool MapCommands::openFile(const QString &fileName)
+{
     // A file that cannot be read leaves the map on screen, and the file name
     // it was known by, as they were.
-    const QString fileName = CDlg.FileName;
-    tellOpened(m_document.open(fileName), fileName, false);
+    const MapDocument::OpenResult result = m_document.open(fileName);
+    tellOpened(result, fileName, false);
+    if (result.opened)
+        emit fileOpened(fileName);
+    return result.opened;
 }
 
 void MapCommands::openAtStartup(const QString &fileName)
 {
-    tellOpened(m_document.openAsStart(fileName), fileName, !m_shown);
+    const MapDocument::OpenResult result = m_document.openAsStart(fileName);
+    tellOpened(result, fileName, !m_shown);
+    if (result.opened)
+        emit fileOpened(fileName);
 }
 
 void MapCommands::tellOpened(const MapDocument::OpenResult &result, const QString &fileName, bool later)
@@ -73,6 +85,8 @@ void MapCommands::saveMap()
         const QString error = m_document.save(CDlg.FileName);
         if (!error.isEmpty())
             m_services.message(m_window, error, NotSaved);
+        else
+            emit fileSaved(CDlg.FileName);
     } else if (flags < MapLimits::MinimumFlagsToSave) {
         m_services.message(m_window, QStringLiteral("To less flags set. (Min. 2)"), NotSaved);
     }
@@ -92,6 +106,9 @@ void MapCommands::testMap()
     const QString error = m_services.startProgram(GameProgram, {QString::number(*level - 1)});
     if (!error.isEmpty())
         m_services.message(m_window, QStringLiteral("%1 could not be started.\n%2").arg(GameProgram, error), QStringLiteral("Test"));
+    else if (m_document.isModified())
+        emit said(QStringLiteral("The game loads %1 as last saved, not the unsaved map on screen.")
+                      .arg(QFileInfo(m_document.fileName()).fileName()));
 }
 
 void MapCommands::sayOnceShown(const QString &text, const QString &title)
