@@ -8,6 +8,7 @@
 #include "mapedit.h"
 #include "toolbaricons.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace mobrex {
 
@@ -421,6 +423,15 @@ void MainForm::sayAboutDisk(const QString &text)
 void MainForm::fileChangedOnDisk(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
+    // Not under a dialog (a save dialog about to write this map): once it
+    // has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(DiskWatcher::SettleMs, this, [this, fileName] {
+            if (m_diskWatcher.fileName() == fileName)
+                fileChangedOnDisk(fileName);
+        });
+        return;
+    }
     // With nothing unsaved nothing is lost: the map on screen becomes the
     // file's again, as an open that can be undone.
     if (!m_document.isModified()) {
@@ -429,12 +440,12 @@ void MainForm::fileChangedOnDisk(const QString &fileName)
         Timer1.Arm();
         return;
     }
-    sayAboutDisk(QStringLiteral("%1 changed on disk; a save replaces those changes with the map on screen.").arg(name));
+    sayAboutDisk(QStringLiteral("%1 changed on disk; saving would overwrite that change.").arg(name));
 }
 
 void MainForm::fileDeletedOnDisk(const QString &fileName)
 {
-    sayAboutDisk(QStringLiteral("%1 was deleted or moved on disk; the map stays here until saved.").arg(QFileInfo(fileName).fileName()));
+    sayAboutDisk(QStringLiteral("%1 was deleted or moved on disk; the map stays open.").arg(QFileInfo(fileName).fileName()));
 }
 
 void MainForm::fillRecentMenu()
@@ -444,9 +455,17 @@ void MainForm::fillRecentMenu()
     const QStringList maps = m_settings.recentMaps();
     if (maps.isEmpty())
         menu->addAction(QStringLiteral("No recent maps"))->setEnabled(false);
+    QStringList names;
+    for (const QString &fileName : maps)
+        names << QFileInfo(fileName).fileName();
     for (const QString &fileName : maps) {
         const QFileInfo info(fileName);
-        QAction *action = menu->addAction(info.fileName());
+        // Maps of one name from several folders are told apart by their
+        // folder's name.
+        QString text = info.fileName();
+        if (names.count(text) > 1)
+            text += QStringLiteral(" (%1)").arg(info.dir().dirName());
+        QAction *action = menu->addAction(text);
         action->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
         connect(action, &QAction::triggered, this, [this, fileName] { openRecent(fileName); });
     }

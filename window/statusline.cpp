@@ -23,7 +23,7 @@ QLabel *makePart(QWidget *parent, int left, int width, Qt::Alignment alignment =
 StatusLine::StatusLine(QWidget *window, int top, int width)
     : QWidget(window)
     , m_position(makePart(this, 4, PositionWidth - 4))
-    , m_label(makePart(this, PositionWidth, width - PositionWidth - ToolWidth - 4))
+    , m_label(makePart(this, PositionWidth, width - PositionWidth - 4))
     , m_tool(makePart(this, width - ToolWidth, ToolWidth - 4, Qt::AlignRight | Qt::AlignVCenter))
 {
     setObjectName(QStringLiteral("StatusLine"));
@@ -66,6 +66,8 @@ void StatusLine::showTool(const QString &text)
 {
     m_tool->setText(text);
     m_tool->setToolTip(text);
+    // Without a tool the notices have the line's rest to themselves.
+    m_label->resize(width() - PositionWidth - (text.isEmpty() ? 4 : ToolWidth + 4), Height);
 }
 
 QString StatusLine::text() const

@@ -158,7 +158,7 @@ TEST_F(Desktop, ModifiedMapIsKeptAndTheChangeSaidUntilSaved)
     ui(f).ScreensizeSB->setValue(150);
     writeFile(QStringLiteral("Race2.Map"), RaceMap(2).f32(550, 90).bytes);
     ASSERT_TRUE(waitFor([&] { return !line().notice().isEmpty(); }));
-    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map changed on disk; a save replaces those changes with the map on screen."));
+    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map changed on disk; saving would overwrite that change."));
     EXPECT_EQ(document(f).state().angle, 0);
     EXPECT_EQ(document(f).state().screenSize, 150);
 
@@ -183,7 +183,7 @@ TEST_F(Desktop, DeletedFileIsSaidAndTheMapStays)
     MainForm &f = formWith(QStringLiteral("Race2.Map"), RaceMap(2).cell(4, 4, 1).bytes);
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Race2.Map"))));
     ASSERT_TRUE(waitFor([&] { return !line().notice().isEmpty(); }));
-    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map was deleted or moved on disk; the map stays here until saved."));
+    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map was deleted or moved on disk; the map stays open."));
     EXPECT_EQ(ui(f).MapEdit1->GetTile(4, 4), 1);
     EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race2.Map")));
 
@@ -240,6 +240,13 @@ TEST_F(Desktop, RecentMapsAreKeptAcrossRunsNewestFirst)
     recentMenu(f)->actions()[2]->trigger();
     EXPECT_EQ(document(f).fileName(), path(QStringLiteral("sub/Race3.Map")));
     EXPECT_EQ(texts(recentMenu(f), &QAction::text), QStringList({"Race3.Map", "Race4.Map", "Race2.Map"}));
+
+    // Two maps of one name: their folders tell them apart.
+    writeFile(QStringLiteral("sub/Race2.Map"), RaceMap(2).bytes);
+    openMap(QStringLiteral("sub/Race2.Map"));
+    const QString top = QDir(dir.path()).dirName();
+    EXPECT_EQ(texts(recentMenu(f), &QAction::text),
+              QStringList({"Race2.Map (sub)", "Race3.Map", "Race4.Map", "Race2.Map (" + top + ")"}));
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
