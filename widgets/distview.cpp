@@ -80,6 +80,9 @@ QSize DistView::sizeHint() const
 
 void DistView::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another scale (see MapEdit::paintEvent).
+    if (m_picture.devicePixelRatio() != devicePixelRatioF())
+        Refresh();
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
 }

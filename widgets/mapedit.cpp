@@ -209,6 +209,9 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
 
 void MapEdit::paintEvent(QPaintEvent *event)
 {
+    // Moved to a screen of another scale: the same picture, drawn anew for it.
+    if (m_picture.devicePixelRatio() != devicePixelRatioF())
+        Refresh();
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = m_picture.devicePixelRatio();
