@@ -50,8 +50,6 @@ int32_t toPixel(float v)
     return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
 }
 
-constexpr int CrossCell = 0; // cell (0, 0) as x * MapGrid::Size + y
-
 } // namespace
 
 MapEdit::MapEdit(MapDocument &document, QWidget *parent)
@@ -176,13 +174,13 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
     // above the widget falls out here together with the lines between cells.
     const int32_t rx = x % CellSize;
     const int32_t ry = y % CellSize;
-    if (rx >= 2 && rx <= 18 && ry >= 2 && ry <= 18) {
+    if (GridPicture::inCellBox(rx) && GridPicture::inCellBox(ry)) {
         const int col = x / CellSize;
         const int row = y / CellSize;
         // A held button dragged past the right or lower edge: no event.
         if (col >= MapGrid::Size || row >= MapGrid::Size)
             return;
-        const int cell = col * MapGrid::Size + row;
+        const int cell = MapLimits::cellIndex(col, row);
         const int32_t before = grid().GetTile(col, row);
         if (button == 1) {
             if (shift == 0) {
@@ -192,7 +190,7 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
             } else if (shift == 2) {
                 // On the cross, moves inside the cell delete nothing more:
                 // one deletion per press or per entry into the cell.
-                const bool again = cell == CrossCell && m_lastCell == CrossCell;
+                const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
                 if (!again && m_document.placeFlag(col, row))
                     refreshChanged();
             }

@@ -81,7 +81,7 @@ private:
     void showTileBoxes(const MapState &state);
     void showCurrentFlag(const FlagStatus &flags);
     void showFlagCount(const FlagStatus &flags);
-    void updateTitle();
+    void updateTitle(const QString &name, bool modified);
 
     // The desktop around the map: the pointer's place, the file on disk,
     // the recent maps, files dropped on the window.

@@ -26,7 +26,6 @@ class MapCommands : public QObject
 public:
     MapCommands(QWidget *window, Services &services, MapDocument &document);
 
-    void newMap();
     // The open dialog, then openFile on the name chosen.
     void openMap();
     // Opens fileName as "open" does: one undo step, the same checks and
