@@ -26,6 +26,7 @@ QRgb pixelOf(uint32_t colour)
 
 DrawSurface::DrawSurface(QImage &image)
     : m_image(image)
+    , m_ratio(image.devicePixelRatio())
 {
     Q_ASSERT(image.depth() == 32);
 }
@@ -46,6 +47,11 @@ void DrawSurface::Pixels::plot(int x, int y, QRgb pixel)
         line(y)[x] = pixel;
 }
 
+int DrawSurface::device(int logical) const
+{
+    return int(std::nearbyint(logical * m_ratio));
+}
+
 void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colour)
 {
     int left = toPixel(x1), right = toPixel(x2);
@@ -54,6 +60,13 @@ void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colou
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
+    if (m_ratio != 1) {
+        // The device pixels of the logical pixels from left to right.
+        right = device(right + 1) - 1;
+        bottom = device(bottom + 1) - 1;
+        left = device(left);
+        top = device(top);
+    }
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_image.width() - 1);
@@ -70,6 +83,34 @@ void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colou
 
 void DrawSurface::Line(float x1, float y1, float x2, float y2, uint32_t colour)
 {
+    if (m_ratio != 1) {
+        // Every device pixel within half a line width of the segment
+        // between the centres of the two end pixels, and the end pixels
+        // whole, as at ratio 1 the line includes both.
+        const double half = std::max(1.0, m_ratio) / 2;
+        const double ax = (toPixel(x1) + 0.5) * m_ratio, ay = (toPixel(y1) + 0.5) * m_ratio;
+        const double bx = (toPixel(x2) + 0.5) * m_ratio, by = (toPixel(y2) + 0.5) * m_ratio;
+        const double dx = bx - ax, dy = by - ay;
+        const double length2 = dx * dx + dy * dy;
+        const QRgb pixel = pixelOf(colour);
+        Pixels pixels(m_image);
+        const int left = std::max(0, int(std::floor(std::min(ax, bx) - half)));
+        const int right = std::min(m_image.width() - 1, int(std::ceil(std::max(ax, bx) + half)));
+        const int top = std::max(0, int(std::floor(std::min(ay, by) - half)));
+        const int bottom = std::min(m_image.height() - 1, int(std::ceil(std::max(ay, by) + half)));
+        for (int py = top; py <= bottom; ++py) {
+            for (int px = left; px <= right; ++px) {
+                const double cx = px + 0.5, cy = py + 0.5;
+                const double t = length2 > 0 ? std::clamp(((cx - ax) * dx + (cy - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+                const double ex = cx - (ax + t * dx), ey = cy - (ay + t * dy);
+                if (ex * ex + ey * ey <= half * half)
+                    pixels.plot(px, py, pixel);
+            }
+        }
+        FillBox(x1, y1, x1, y1, colour);
+        FillBox(x2, y2, x2, y2, colour);
+        return;
+    }
     // Bresenham, both ends included.
     int x = toPixel(x1), y = toPixel(y1);
     const int xEnd = toPixel(x2), yEnd = toPixel(y2);
@@ -96,6 +137,11 @@ void DrawSurface::Line(float x1, float y1, float x2, float y2, uint32_t colour)
 
 void DrawSurface::Circle(float cx, float cy, float r, uint32_t colour)
 {
+    if (m_ratio != 1) {
+        const double radius = std::abs(toPixel(r));
+        ring(toPixel(cx), toPixel(cy), std::max(0.0, radius - 0.5) * m_ratio, (radius + 0.5) * m_ratio, colour);
+        return;
+    }
     // Midpoint circle: the eight octants of one arc.
     const int x0 = toPixel(cx), y0 = toPixel(cy);
     const int radius = std::abs(toPixel(r));
@@ -118,6 +164,29 @@ void DrawSurface::Circle(float cx, float cy, float r, uint32_t colour)
         } else {
             --x;
             err += 2 * (y - x) + 1;
+        }
+    }
+}
+
+void DrawSurface::Disc(float cx, float cy, float r, uint32_t colour)
+{
+    ring(toPixel(cx), toPixel(cy), -1, (std::abs(toPixel(r)) + 0.5) * m_ratio, colour);
+}
+
+void DrawSurface::ring(int cx, int cy, double inner, double outer, uint32_t colour)
+{
+    const double mx = (cx + 0.5) * m_ratio, my = (cy + 0.5) * m_ratio;
+    const QRgb pixel = pixelOf(colour);
+    Pixels pixels(m_image);
+    const int reach = int(std::ceil(outer)) + 1;
+    const int left = std::max(0, int(mx) - reach), right = std::min(m_image.width() - 1, int(mx) + reach);
+    const int top = std::max(0, int(my) - reach), bottom = std::min(m_image.height() - 1, int(my) + reach);
+    for (int py = top; py <= bottom; ++py) {
+        for (int px = left; px <= right; ++px) {
+            const double dx = px + 0.5 - mx, dy = py + 0.5 - my;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < outer * outer && (inner < 0 || d2 >= inner * inner))
+                pixels.plot(px, py, pixel);
         }
     }
 }

@@ -10,6 +10,14 @@ namespace mobrex {
 // into a QImage with a 1-pixel pen and no antialiasing. Coordinates are
 // floats and are rounded to the nearest pixel (ties to even); whatever falls
 // outside the image is clipped. Colours are packed RGB values.
+//
+// Coordinates are logical pixels. On an image whose device pixel ratio is
+// not 1 (a screen at 125 %, 150 %, 200 % ...) the same geometry is drawn at
+// the image's resolution instead of being stretched: a logical pixel p
+// covers the device pixels from round(p * ratio) to round((p + 1) * ratio),
+// so boxes meet edge to edge; a line is ratio device pixels wide (at least
+// one), and a circle is a ring of that width at the scaled radius. At ratio
+// 1 every operation draws exactly the pixels it always has.
 class DrawSurface
 {
 public:
@@ -22,6 +30,12 @@ public:
     void Line(float x1, float y1, float x2, float y2, uint32_t colour);
     // The outline of a circle: its pixels span cx - r .. cx + r.
     void Circle(float cx, float cy, float r, uint32_t colour);
+    // Everything within radius r + 1/2 of the centre of pixel (cx, cy): a
+    // solid dot as wide as a circle of radius r. Only for scaled images;
+    // at ratio 1 the callers keep their own pixel patterns.
+    void Disc(float cx, float cy, float r, uint32_t colour);
+
+    qreal ratio() const { return m_ratio; }
 
 private:
     // The image's pixel memory, taken once per drawing call.
@@ -37,7 +51,13 @@ private:
         int height;
     };
 
+    // The scaled forms: device pixels whose centres lie in [inner, outer)
+    // from the device centre of logical pixel (cx, cy).
+    void ring(int cx, int cy, double inner, double outer, uint32_t colour);
+    int device(int logical) const;
+
     QImage &m_image;
+    qreal m_ratio;
 };
 
 } // namespace mobrex

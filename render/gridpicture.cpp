@@ -3,6 +3,8 @@
 #include "colour.h"
 #include "drawsurface.h"
 
+#include <cmath>
+
 namespace mobrex {
 
 namespace {
@@ -50,9 +52,12 @@ uint32_t GridPicture::cellColour(int32_t value)
     return MapLimits::CellValue.contains(value) ? paletteColour(value) : FallbackColour;
 }
 
-QImage GridPicture::makeImage()
+QImage GridPicture::makeImage(qreal ratio)
 {
-    return QImage(Side, Side, QImage::Format_RGB32);
+    const int side = int(std::ceil(Side * ratio));
+    QImage image(side, side, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 void GridPicture::drawAll(QImage &image, const MapGrid &grid)
@@ -90,9 +95,9 @@ void GridPicture::drawFlags(QImage &image, const MapGrid &grid)
     }
 }
 
-QImage GridPicture::render(const MapGrid &grid)
+QImage GridPicture::render(const MapGrid &grid, qreal ratio)
 {
-    QImage image = makeImage();
+    QImage image = makeImage(ratio);
     drawAll(image, grid);
     return image;
 }

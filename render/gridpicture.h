@@ -31,14 +31,16 @@ public:
     // The colour a cell value is drawn in.
     static uint32_t cellColour(int32_t value);
 
-    // A picture of the right size and format for drawAll.
-    static QImage makeImage();
+    // A picture of the right size and format for drawAll, at a screen's
+    // device pixel ratio: Side logical pixels across, drawn at the screen's
+    // own resolution.
+    static QImage makeImage(qreal ratio = 1);
     // Draws the whole grid: background, cells, rings, cross.
     static void drawAll(QImage &image, const MapGrid &grid);
     // Draws the rings of all flags over what is there, clearing nothing.
     static void drawFlags(QImage &image, const MapGrid &grid);
     // A fresh picture of grid.
-    static QImage render(const MapGrid &grid);
+    static QImage render(const MapGrid &grid, qreal ratio = 1);
 
     // Draws cell (x, y) anew, with the rings of the flags on it and, for
     // cell (0, 0), the cross: the same pixels as drawAll gives inside the

@@ -30,6 +30,12 @@ void DistView::setdist(int16_t &which, double what)
 
 void DistView::Refresh()
 {
+    // At the screen's resolution (see MapEdit::Refresh).
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(int(std::ceil(kWidth * ratio)), int(std::ceil(kHeight * ratio)), QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
+    }
     DrawSurface surface(m_picture);
     surface.FillBox(0, 0, kWidth, kHeight, DistColor[0]);
     surface.Line(8, 8, 8, 152, DistColor[1]);
@@ -54,6 +60,13 @@ void DistView::Fcircle(float x, float y)
     const float cx = std::nearbyint(x);
     const float cy = std::nearbyint(y);
     DrawSurface surface(m_picture);
+    if (surface.ratio() != 1) {
+        // The same dot as round discs at the screen's resolution.
+        surface.Disc(cx, cy, 3, DistColor[3]);
+        surface.Disc(cx, cy, 2, DistColor[2]);
+        update();
+        return;
+    }
     surface.Circle(cx, cy, 3, DistColor[3]);
     surface.FillBox(cx - 2, cy - 1, cx + 2, cy + 1, DistColor[2]);
     surface.FillBox(cx - 1, cy - 2, cx + 1, cy + 2, DistColor[2]);
@@ -67,6 +80,9 @@ QSize DistView::sizeHint() const
 
 void DistView::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another scale (see MapEdit::paintEvent).
+    if (m_picture.devicePixelRatio() != devicePixelRatioF())
+        Refresh();
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
 }

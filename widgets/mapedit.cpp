@@ -68,6 +68,11 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
 
 void MapEdit::Refresh()
 {
+    // Drawn at the screen's resolution: a window moved to a screen of
+    // another scale gets a picture of that scale at the next redraw.
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.devicePixelRatio() != ratio)
+        m_picture = GridPicture::makeImage(ratio);
     GridPicture::drawAll(m_picture, grid());
     m_drawn = grid();
     m_drawnValid = true;
@@ -202,9 +207,19 @@ void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
 
 void MapEdit::paintEvent(QPaintEvent *event)
 {
+    // Moved to a screen of another scale: the same picture, drawn anew for it.
+    if (m_picture.devicePixelRatio() != devicePixelRatioF())
+        Refresh();
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area, m_picture, area);
+    const qreal ratio = m_picture.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(area, m_picture, area);
+        return;
+    }
+    // The picture's device pixels onto the screen's, one to one.
+    painter.drawImage(QRectF(area), m_picture,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void MapEdit::resizeEvent(QResizeEvent *)
@@ -242,6 +257,26 @@ void MapEdit::mouseEvent(QMouseEvent *event, bool press)
     const int button = buttonCode(press ? Qt::MouseButtons(event->button()) : event->buttons());
     const QPointF pos = event->position();
     MouseAction(button, shiftMask(event->modifiers()), float(pos.x()), float(pos.y()), press);
+    // Only reported: where the pointer is changes nothing of the grid and
+    // draws nothing.
+    const int x = int(std::floor(pos.x() / CellSize));
+    const int y = int(std::floor(pos.y() / CellSize));
+    const bool onGrid = x >= 0 && y >= 0 && x < MapGrid::Size && y < MapGrid::Size;
+    hover(onGrid ? x : -1, onGrid ? y : -1);
+}
+
+void MapEdit::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    hover(-1, -1);
+}
+
+void MapEdit::hover(int x, int y)
+{
+    if (m_hovered == QPoint(x, y))
+        return;
+    m_hovered = QPoint(x, y);
+    emit cellHovered(x, y);
 }
 
 } // namespace mobrex

@@ -62,6 +62,11 @@ public:
 
 signals:
     void Edited();
+    // The square of the cell under the pointer after each press and move
+    // (lines between cells count to the cell right of or below them), or
+    // (-1, -1) when the pointer is off the grid or has left the widget.
+    // Sent after the mouse handling, and only when it names another cell.
+    void cellHovered(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,9 +74,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void mouseEvent(QMouseEvent *event, bool press);
+    void hover(int x, int y);
     // What the mouse handling does where the rules redraw the whole grid:
     // the same picture, drawn only where the grid differs from the grid
     // last drawn, and only that part handed on to the screen.
@@ -88,6 +95,7 @@ private:
     // The cell the held left button last acted in, so that a drag deletes
     // one flag per entry into the cross cell, not one per move inside it.
     std::optional<int> m_lastCell;
+    QPoint m_hovered{-1, -1};
 };
 
 } // namespace mobrex

@@ -5,17 +5,21 @@
 #include "colorselect.h"
 #include "distview.h"
 #include "gamefolderswitch.h"
+#include "mapdrop.h"
 #include "mapedit.h"
 #include "toolbaricons.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace mobrex {
 
@@ -37,9 +41,10 @@ QWidget *prepareWindow(QWidget *window)
 
 } // namespace
 
-MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent)
+MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent, const QString &settingsFile)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
+    , m_settings(settingsFile)
     , m_toolbar(prepareWindow(this), m_document)
     , m_ui(this, m_document, services)
     , m_gestures(m_document)
@@ -49,6 +54,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
 {
     connectHandlers();
     watchGestures();
+    connectDesktop();
     startUp(tilelistPath);
     updateTitle(QString(), false);
 }
@@ -174,6 +180,7 @@ std::array<QLineEdit *, 4> MainForm::tileBoxes()
         });
         m_gestures.watchTypingBox(boxes[k]);
         m_toolbar.watchTypingBox(boxes[k]);
+        m_drop->watch(boxes[k]);
     }
     return boxes;
 }
@@ -297,6 +304,8 @@ void MainForm::DistViewSB_Change(int index)
     int16_t which = static_cast<int16_t>(index);
     m_ui.DistView1->setdist(which, m_ui.DistViewSB[index]->value());
     m_ui.CarDistLbl->setText(Captions::carDistance(m_ui.DistViewSB[1]->value()));
+    if (m_overGauge)
+        showHovered();
 }
 
 void MainForm::MatrixHeightSB_Change(int index)
@@ -384,6 +393,144 @@ void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_commands.windowShown();
+}
+
+// --- The desktop around the map -------------------------------------------
+
+void MainForm::connectDesktop()
+{
+    connect(&m_commands, &MapCommands::said, m_statusLine, [this](const QString &text) { m_statusLine->showMessage(text); });
+    connect(&m_commands, &MapCommands::fileOpened, this, &MainForm::fileKnown);
+    connect(&m_commands, &MapCommands::fileSaved, this, &MainForm::fileKnown);
+
+    // The file on disk as the map's name follows it (undo of an open names
+    // the file before).
+    connect(&m_document, &MapDocument::fileNameChanged, &m_diskWatcher, &DiskWatcher::watch);
+    connect(&m_diskWatcher, &DiskWatcher::changed, this, &MainForm::fileChangedOnDisk);
+    connect(&m_diskWatcher, &DiskWatcher::deleted, this, &MainForm::fileDeletedOnDisk);
+
+    connect(m_ui.MapEdit1, &MapEdit::cellHovered, this, [this](int x, int y) {
+        m_hovered = QPoint(x, y);
+        showHovered();
+    });
+    // A painted cell, a placed flag, undo: the cell under the pointer may
+    // read differently.
+    connect(m_ui.MapEdit1, &MapEdit::Edited, this, &MainForm::showHovered);
+    connect(&m_document, &MapDocument::replaced, this, &MainForm::showHovered);
+    m_ui.DistView1->installEventFilter(this);
+
+    connect(m_toolbar.recentMenu(), &QMenu::aboutToShow, this, &MainForm::fillRecentMenu);
+    m_drop = new MapDrop(this);
+    connect(m_drop, &MapDrop::dropped, this, &MainForm::openDropped);
+}
+
+void MainForm::showHovered()
+{
+    if (m_overGauge)
+        m_statusLine->showPosition(StatusLine::distancesText(m_ui.DistViewSB[0]->value(), m_ui.DistViewSB[1]->value()));
+    else if (m_hovered.x() >= 0)
+        m_statusLine->showPosition(StatusLine::cellText(m_document.grid(), m_hovered.x(), m_hovered.y()));
+    else
+        m_statusLine->showPosition(QString());
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.DistView1 && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        m_overGauge = event->type() == QEvent::Enter;
+        showHovered();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Opened or saved: the recent list's top, the bytes on disk known as the
+// map's, and what was said about the file before is past.
+void MainForm::fileKnown(const QString &fileName)
+{
+    m_settings.addRecentMap(fileName);
+    m_diskWatcher.watch(fileName);
+    if (!m_diskNotice.isEmpty() && m_statusLine->notice() == m_diskNotice)
+        m_statusLine->clearNotice();
+    m_diskNotice.clear();
+}
+
+void MainForm::sayAboutDisk(const QString &text)
+{
+    m_diskNotice = text;
+    m_statusLine->showNotice(text);
+}
+
+void MainForm::fileChangedOnDisk(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    // Not under a dialog (a save dialog about to write this map): once it
+    // has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(DiskWatcher::SettleMs, this, [this, fileName] {
+            if (m_diskWatcher.fileName() == fileName)
+                fileChangedOnDisk(fileName);
+        });
+        return;
+    }
+    // With nothing unsaved nothing is lost: the map on screen becomes the
+    // file's again, as an open that can be undone.
+    if (!m_document.isModified()) {
+        if (m_commands.openFile(fileName))
+            m_statusLine->showMessage(QStringLiteral("%1 changed on disk and was opened again.").arg(name));
+        Timer1.Arm();
+        return;
+    }
+    sayAboutDisk(QStringLiteral("%1 changed on disk; saving would overwrite that change.").arg(name));
+}
+
+void MainForm::fileDeletedOnDisk(const QString &fileName)
+{
+    sayAboutDisk(QStringLiteral("%1 was deleted or moved on disk; the map stays open.").arg(QFileInfo(fileName).fileName()));
+}
+
+void MainForm::fillRecentMenu()
+{
+    QMenu *menu = m_toolbar.recentMenu();
+    menu->clear();
+    const QStringList maps = m_settings.recentMaps();
+    if (maps.isEmpty())
+        menu->addAction(QStringLiteral("No recent maps"))->setEnabled(false);
+    QStringList names;
+    for (const QString &fileName : maps)
+        names << QFileInfo(fileName).fileName();
+    for (const QString &fileName : maps) {
+        const QFileInfo info(fileName);
+        // Maps of one name from several folders are told apart by their
+        // folder's name.
+        QString text = info.fileName();
+        if (names.count(text) > 1)
+            text += QStringLiteral(" (%1)").arg(info.dir().dirName());
+        QAction *action = menu->addAction(text);
+        action->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
+        connect(action, &QAction::triggered, this, [this, fileName] { openRecent(fileName); });
+    }
+}
+
+void MainForm::openRecent(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        m_settings.removeRecentMap(fileName);
+        m_statusLine->showMessage(QStringLiteral("%1 no longer exists; it is gone from the recent maps.")
+                                      .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    m_commands.openFile(fileName);
+    Timer1.Arm();
+}
+
+void MainForm::openDropped(const QStringList &fileNames)
+{
+    m_commands.openFile(fileNames.first());
+    Timer1.Arm();
+    if (fileNames.size() > 1)
+        m_statusLine->showMessage(fileNames.size() == 2 ? QStringLiteral("One map opens at a time: the second file was not opened.")
+                                                        : QStringLiteral("One map opens at a time: the other %1 files were not opened.")
+                                                              .arg(fileNames.size() - 1));
 }
 
 // --- Toolbar commands -------------------------------------------------------

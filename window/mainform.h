@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diskwatcher.h"
+#include "editorsettings.h"
 #include "gesturetracker.h"
 #include "mainformlayout.h"
 #include "maintoolbar.h"
@@ -14,6 +16,10 @@
 #include <functional>
 
 class QLineEdit;
+
+namespace mobrex {
+class MapDrop;
+}
 
 namespace mobrex {
 
@@ -39,8 +45,10 @@ public:
     static constexpr int RefreshDelayMs = 100;
 
     // Reads the tileset list from tilelistPath (normally "tilelist.txt" in
-    // the working directory) during start-up.
-    MainForm(Services &services, const QString &tilelistPath, QWidget *parent = nullptr);
+    // the working directory) during start-up. What the editor keeps between
+    // runs goes to settingsFile, or to the platform's place when empty.
+    MainForm(Services &services, const QString &tilelistPath, QWidget *parent = nullptr,
+             const QString &settingsFile = QString());
     ~MainForm() override;
 
     // Opens fileName as the open command would, as the start of the undo
@@ -50,11 +58,14 @@ public:
     MapDocument &document() { return m_document; }
     // The line under the controls, for notices that need no dialog.
     StatusLine &statusLine() { return *m_statusLine; }
+    // What the editor keeps between runs.
+    EditorSettings &settings() { return m_settings; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The tests' one way in (tests/mainformprobe.h).
@@ -79,6 +90,18 @@ private:
     void showFlagCount(const FlagStatus &flags);
     void updateTitle(const QString &name, bool modified);
 
+    // The desktop around the map: the pointer's place, the file on disk,
+    // the recent maps, files dropped on the window.
+    void connectDesktop();
+    void showHovered();
+    void fileChangedOnDisk(const QString &fileName);
+    void fileDeletedOnDisk(const QString &fileName);
+    void sayAboutDisk(const QString &text);
+    void fileKnown(const QString &fileName);
+    void fillRecentMenu();
+    void openRecent(const QString &fileName);
+    void openDropped(const QStringList &fileNames);
+
     // The handlers.
     void TB_ButtonClick(const QString &key);
     void ResetMap();
@@ -94,12 +117,18 @@ private:
     void Timer1_Timer();
 
     MapDocument m_document;
+    EditorSettings m_settings;
     MainToolbar m_toolbar;
     MainFormLayout m_ui;
     GestureTracker m_gestures;
     MapCommands m_commands;
     OneShotTimer Timer1;
     StatusLine *m_statusLine;
+    DiskWatcher m_diskWatcher;
+    MapDrop *m_drop = nullptr;
+    QPoint m_hovered{-1, -1}; // the grid cell under the pointer
+    bool m_overGauge = false;
+    QString m_diskNotice; // what the status line says about the file on disk
     QString m_startupWarning;
     QString m_gameFolder; // absolute: where the tileset list was read
     bool m_showing = false; // the controls are being set to the document's values

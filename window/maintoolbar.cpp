@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace mobrex {
 
@@ -76,7 +78,23 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
             tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
         action->setToolTip(tip);
     }
-    connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) { emit buttonClicked(action->data().toString()); });
+    connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) {
+        // The recent menu's entries are the window's, not buttons.
+        if (action->data().typeId() == QMetaType::QString)
+            emit buttonClicked(action->data().toString());
+    });
+
+    // A press on "open" still opens the dialog; its arrow shows the list.
+    m_recent = new QMenu(TB);
+    m_recent->setObjectName(QStringLiteral("RecentMaps"));
+    m_recent->setToolTipsVisible(true);
+    for (QAction *action : TB->actions()) {
+        if (action->data().toString() == QLatin1String("open")) {
+            auto *button = qobject_cast<QToolButton *>(TB->widgetForAction(action));
+            button->setMenu(m_recent);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
 
     auto *quit = new QAction(window);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

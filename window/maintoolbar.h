@@ -4,6 +4,7 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
 class QToolBar;
 class QWidget;
 
@@ -30,6 +31,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QToolBar *TB;
+    // The menu behind the "open" button's arrow: the recent maps, filled by
+    // the window as it opens.
+    QMenu *recentMenu() const { return m_recent; }
 
 signals:
     // A button pressed or its key typed: the button's key ("new", ...).
@@ -38,6 +42,7 @@ signals:
 private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
+    QMenu *m_recent = nullptr;
 };
 
 } // namespace mobrex

@@ -3,6 +3,7 @@
 #include "gamefolderswitch.h"
 #include "services.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +42,8 @@ bool MapCommands::openFile(const QString &fileName)
     if (!result.opened && putBack)
         putBack();
     tellOpened(result, fileName, false);
+    if (result.opened)
+        emit fileOpened(fileName);
     return result.opened;
 }
 
@@ -48,7 +51,10 @@ bool MapCommands::openFile(const QString &fileName)
 // map's folder, or --game-dir over it): nothing to follow here.
 void MapCommands::openAtStartup(const QString &fileName)
 {
-    tellOpened(m_document.openAsStart(fileName), fileName, !m_shown);
+    const MapDocument::OpenResult result = m_document.openAsStart(fileName);
+    tellOpened(result, fileName, !m_shown);
+    if (result.opened)
+        emit fileOpened(fileName);
 }
 
 void MapCommands::tellOpened(const MapDocument::OpenResult &result, const QString &fileName, bool later)
@@ -76,6 +82,8 @@ void MapCommands::saveMap()
         const QString error = m_document.save(*fileName);
         if (!error.isEmpty())
             m_services.message(m_window, error, NotSaved);
+        else
+            emit fileSaved(*fileName);
     } else if (flags < MapLimits::MinimumFlagsToSave) {
         m_services.message(m_window, QStringLiteral("To less flags set. (Min. 2)"), NotSaved);
     }
@@ -95,6 +103,9 @@ void MapCommands::testMap()
     const QString error = m_services.startProgram(GameProgram, {QString::number(*level - 1)});
     if (!error.isEmpty())
         m_services.message(m_window, QStringLiteral("%1 could not be started.\n%2").arg(GameProgram, error), QStringLiteral("Test"));
+    else if (m_document.isModified())
+        emit said(QStringLiteral("The game loads %1 as last saved, not the unsaved map on screen.")
+                      .arg(QFileInfo(m_document.fileName()).fileName()));
 }
 
 void MapCommands::sayOnceShown(const QString &text, const QString &title)

@@ -4,9 +4,10 @@
 #include "mapdocument.h"
 
 #include <QList>
+#include <QObject>
+#include <QString>
 
 #include <functional>
-#include <QString>
 
 class QWidget;
 
@@ -19,11 +20,15 @@ class Services;
 // to change values, of a refused or failed save and of a game that would
 // not start. What there is to say before the window is on screen waits for
 // windowShown. The commands change the map only through the document.
-class MapCommands
+// Every open of a named file goes through openFile.
+class MapCommands : public QObject
 {
+    Q_OBJECT
+
 public:
     MapCommands(QWidget *window, Services &services, MapDocument &document);
 
+    // The open dialog, then openFile on the name chosen.
     void openMap();
     // Opens fileName as "open" does (one undo step, the same checks and
     // messages); whether it opened.
@@ -46,6 +51,14 @@ public:
     void windowShown();
 
     CommonDialog CDlg;
+
+signals:
+    // A map was opened from fileName (by openFile or at start-up), or saved
+    // to it.
+    void fileOpened(const QString &fileName);
+    void fileSaved(const QString &fileName);
+    // A text for the status line, which needs no dialog.
+    void said(const QString &text);
 
 private:
     struct Message

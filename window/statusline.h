@@ -7,16 +7,22 @@ class QLabel;
 
 namespace mobrex {
 
-// The line under the window's controls: the notices the editor gives
-// without a dialog (a folder that takes no recovery copy, a copy waiting, a
-// file changed on disk) and the reasons an action was refused. Nothing in
-// it is modal, and it never takes the focus.
+class MapGrid;
+
+// The line under the window's controls, in three parts from left to right:
+// where the pointer is (a cell with its value and flags, or the two
+// distances over the gauge); the notices the editor gives without a dialog
+// (a folder that takes no recovery copy, a copy waiting, a file changed on
+// disk) and the reasons an action was refused; and the active tool with its
+// hint. Nothing in it is modal, and it never takes the focus.
 class StatusLine : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int Height = 20;
+    static constexpr int PositionWidth = 190;
+    static constexpr int ToolWidth = 150;
 
     // Placed under the window's fixed layout, across its whole width.
     StatusLine(QWidget *window, int top, int width);
@@ -24,18 +30,34 @@ public:
     // A notice that stays until another one replaces it or it is cleared.
     void showNotice(const QString &text);
     void clearNotice();
+    QString notice() const { return m_notice; }
     // A text that goes after timeoutMs and then shows the notice again (a
     // refused action's reason, a short confirmation).
     void showMessage(const QString &text, int timeoutMs = MessageMs);
     static constexpr int MessageMs = 5000;
 
-    // What the line shows now.
+    // Where the pointer is; an empty text when it is over nothing that has
+    // a position.
+    void showPosition(const QString &text);
+    // The active tool and its hint, at the right end; empty for none.
+    void showTool(const QString &text);
+
+    // What the middle part (notices and messages) shows now.
     QString text() const;
+    QString positionText() const;
+    QString toolText() const;
+
+    // The position texts: cell (x, y) of grid as "x, y" with its value and
+    // the numbers of the flags on it; the gauge's two distances.
+    static QString cellText(const MapGrid &grid, int x, int y);
+    static QString distancesText(int viewDistance, int carDistance);
 
 private:
     void showCurrent();
 
+    QLabel *m_position;
     QLabel *m_label;
+    QLabel *m_tool;
     QString m_notice;
     QString m_message;
     int m_messageSerial = 0;

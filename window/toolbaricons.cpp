@@ -9,10 +9,13 @@ namespace mobrex {
 namespace {
 
 constexpr int IconSide = 24;
+// The screen scales the pictures are drawn for; the toolkit picks the
+// nearest, so none is a stretched copy of another.
+constexpr qreal IconScales[] = {1.0, 1.25, 1.5, 2.0, 3.0};
 
-QPixmap blank()
+QPixmap blank(int side)
 {
-    QPixmap pixmap(IconSide, IconSide);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
@@ -82,41 +85,53 @@ void drawTurn(QPainter &p, bool back)
 
 } // namespace
 
+// The icons are drawn as shapes on a 24 x 24 canvas, once per screen scale.
 QIcon ToolbarIcon(const QString &key)
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (key == QLatin1String("new"))
-        drawPage(p);
-    else if (key == QLatin1String("open"))
-        drawFolder(p);
-    else if (key == QLatin1String("save"))
-        drawDisk(p);
-    else if (key == QLatin1String("Test"))
-        drawPlay(p);
-    else if (key == QLatin1String("undo"))
-        drawTurn(p, true);
-    else if (key == QLatin1String("redo"))
-        drawTurn(p, false);
-    p.end();
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const qreal scale : IconScales) {
+        QPixmap pixmap = blank(qRound(IconSide * scale));
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        if (key == QLatin1String("new"))
+            drawPage(p);
+        else if (key == QLatin1String("open"))
+            drawFolder(p);
+        else if (key == QLatin1String("save"))
+            drawDisk(p);
+        else if (key == QLatin1String("Test"))
+            drawPlay(p);
+        else if (key == QLatin1String("undo"))
+            drawTurn(p, true);
+        else if (key == QLatin1String("redo"))
+            drawTurn(p, false);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // A piece of the grid with a flag ring.
 QIcon WindowIcon()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::red);
-    QPainter p(&pixmap);
-    p.fillRect(2, 2, 13, 13, Qt::white);
-    p.fillRect(17, 2, 13, 13, Qt::black);
-    p.fillRect(2, 17, 13, 13, Qt::black);
-    p.fillRect(17, 17, 13, 13, Qt::gray);
-    p.setPen(QPen(QColor(255, 0, 255), 2));
-    p.drawEllipse(QPoint(23, 23), 5, 5);
-    p.end();
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int side : {32, 48, 64, 96}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::red);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 32.0, side / 32.0);
+        p.fillRect(2, 2, 13, 13, Qt::white);
+        p.fillRect(17, 2, 13, 13, Qt::black);
+        p.fillRect(2, 17, 13, 13, Qt::black);
+        p.fillRect(17, 17, 13, 13, Qt::gray);
+        p.setPen(QPen(QColor(255, 0, 255), 2));
+        p.drawEllipse(QPoint(23, 23), 5, 5);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace mobrex

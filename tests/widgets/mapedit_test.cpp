@@ -691,3 +691,36 @@ TEST(MapEditPartialRedraw, AloneGivesThePictureOfTheWholeRedraw)
 
 } // namespace
 } // namespace mobrex
+
+namespace mobrex {
+namespace {
+
+// The pointer's cell is only reported: moves with no button keep the
+// events and redraws of the mouse handling (an Edited for each, no
+// redraw), and the cell is said once per cell entered.
+TEST_F(MapEditTest, ReportsTheCellUnderThePointerWithoutChangingTheMouseRules)
+{
+    edit.SetTile(3, 4, 1);
+    edit.Refresh();
+    const QImage before = edit.picture();
+    QSignalSpy hovered(&edit, &MapEdit::cellHovered);
+
+    move(edit, QPointF(70.5, 90.25), Qt::NoButton);          // cell (3, 4)
+    move(edit, QPointF(75, 85), Qt::NoButton);               // the same cell
+    move(edit, QPointF(80.0, 90.25), Qt::NoButton);          // the line right of it: cell (4, 4)
+    move(edit, QPointF(330, 90), Qt::NoButton);              // off the grid: no Edited either
+    press(edit, QPointF(10, 30), Qt::RightButton);           // cell (0, 1), a press
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&edit, &leave);
+
+    EXPECT_EQ(edited.count(), 4);
+    EXPECT_EQ(edit.picture(), before);
+    EXPECT_EQ(edit.GetTile(3, 4), 1);
+    const QList<QPoint> expected = {{3, 4}, {4, 4}, {-1, -1}, {0, 1}, {-1, -1}};
+    ASSERT_EQ(hovered.count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(QPoint(hovered[i][0].toInt(), hovered[i][1].toInt()), expected[i]) << i;
+}
+
+} // namespace
+} // namespace mobrex

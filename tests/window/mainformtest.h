@@ -99,7 +99,7 @@ protected:
     MainForm &makeForm(const QByteArray &tilelist = ThreeTilesets)
     {
         writeFile(QStringLiteral("tilelist.txt"), tilelist);
-        form = std::make_unique<MainForm>(services, path(QStringLiteral("tilelist.txt")));
+        form = std::make_unique<MainForm>(services, path(QStringLiteral("tilelist.txt")), nullptr, path(QStringLiteral("settings.ini")));
         return *form;
     }
 
