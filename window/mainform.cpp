@@ -61,6 +61,16 @@ MainForm::~MainForm()
 void MainForm::connectHandlers()
 {
     connect(&m_toolbar, &MainToolbar::buttonClicked, this, &MainForm::TB_ButtonClick);
+    connect(&m_toolbar, &MainToolbar::toolChosen, this, [this](const QString &key, const QString &hint) {
+        m_ui.MapEdit1->setTool(key);
+        statusLine().showNotice(hint);
+    });
+    connect(&m_toolbar, &MainToolbar::routeShownChanged, m_ui.MapEdit1, &MapEdit::setRouteShown);
+    connect(&m_toolbar, &MainToolbar::reverseRouteClicked, this, [this] {
+        if (!m_document.reverseRoute())
+            statusLine().showMessage(QStringLiteral("Reversing changes nothing: the route has fewer than two flags"));
+    });
+    connect(m_ui.MapEdit1, &MapEdit::refused, this, [this](const QString &why) { statusLine().showMessage(why); });
     // One slot per bar; each reads its bar's value afresh, because a nested
     // change may have moved it since the signal was sent.
     connect(m_ui.ScreensizeSB, &QScrollBar::valueChanged, this, &MainForm::ScreensizeSB_Change);

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QLineEdit;
 class QToolBar;
 class QUndoStack;
@@ -33,13 +34,27 @@ public:
     QToolBar *TB;
     QHash<QString, QIcon> ImageList1;
 
+    // The button of a tool, by its key in ToolRegistry.
+    QAction *toolAction(const QString &key) const { return m_tools.value(key); }
+    QAction *reverseRouteAction() const { return m_reverseRoute; }
+    QAction *showRouteAction() const { return m_showRoute; }
+
 signals:
     // A button pressed or its key typed: the button's key ("new", ...).
     void buttonClicked(const QString &key);
+    // A tool picked, by its key; its hint.
+    void toolChosen(const QString &key, const QString &hint);
+    void reverseRouteClicked();
+    void routeShownChanged(bool shown);
 
 private:
+    void addTools(QWidget *window);
+
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
+    QHash<QString, QAction *> m_tools;
+    QAction *m_reverseRoute = nullptr;
+    QAction *m_showRoute = nullptr;
 };
 
 } // namespace mobrex
