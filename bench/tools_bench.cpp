@@ -4,7 +4,11 @@
 // 20 us budget of one mouse event.
 
 #include "cellshapes.h"
+#include "gridpicture.h"
 #include "mapdocument.h"
+#include "routepicture.h"
+
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +89,23 @@ void BM_Tools_DocumentReverse64AndUndo(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Tools_DocumentReverse64AndUndo);
+
+// The route of 64 flags drawn over the grid's picture, as the grid widget
+// paints it on every repaint while "Show route" is on: lines, arrowheads,
+// the first flag's frame and 64 numbers.
+void BM_Tools_DrawRoute64(benchmark::State &state)
+{
+    const MapGrid grid = routeOf(64);
+    const QImage picture = GridPicture::render(grid);
+    QImage image = picture;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, picture);
+        RoutePicture::draw(painter, grid);
+    }
+    benchmark::DoNotOptimize(image.bits());
+}
+BENCHMARK(BM_Tools_DrawRoute64);
 
 } // namespace
 } // namespace mobrex

@@ -3,10 +3,13 @@
 #include "gridpicture.h"
 
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cmath>
 #include <map>
 
 namespace mobrex {
@@ -42,6 +45,38 @@ void arrowHead(QPainter &p, QPointF a, QPointF b)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::yellow);
     p.drawPolygon(QPolygonF({tip, left, right}));
+}
+
+// A flag's number, white on a black outline, drawn once and kept: shaping
+// and stroking text is by far the dearest part of the route, which is
+// painted again on every repaint of the grid.
+const QImage &labelImage(const QString &text)
+{
+    static QHash<QString, QImage> cache;
+    const auto found = cache.constFind(text);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 1024)
+        cache.clear(); // only many flags sharing cells make new texts
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF bounds = path.boundingRect().adjusted(-2, -2, 2, 2);
+    QImage image(qCeil(bounds.width()), qCeil(bounds.height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-bounds.topLeft());
+    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(path);
+    p.end();
+    return *cache.insert(text, image);
 }
 
 } // namespace
@@ -85,21 +120,10 @@ void RoutePicture::draw(QPainter &p, const MapGrid &grid)
         QString &text = labels[{flags[j].x, flags[j].y}];
         text += (text.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(j);
     }
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(9);
-    font.setBold(true);
     for (const auto &[cell, text] : labels) {
+        const QImage &label = labelImage(text);
         const QPointF c = centreOf(Flag{cell.first, cell.second});
-        QPainterPath path;
-        path.addText(0, 0, font, text);
-        const QRectF bounds = path.boundingRect();
-        path.translate(c - bounds.center());
-        p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawPath(path);
+        p.drawImage(QPointF(std::round(c.x() - label.width() / 2.0), std::round(c.y() - label.height() / 2.0)), label);
     }
     p.restore();
 }
