@@ -196,8 +196,24 @@ void MapEdit::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     painter.drawImage(area, m_picture, area);
     if (m_routeShown || m_active->showsRoute())
-        RoutePicture::draw(painter, grid());
+        painter.drawImage(area, routeImage(), QRectF(area.topLeft() * routeImage().devicePixelRatio(),
+                                                     area.size() * routeImage().devicePixelRatio()));
     m_active->paintPreview(painter);
+}
+
+const QImage &MapEdit::routeImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_routeValid && m_routeFlags == grid().flags() && m_route.devicePixelRatio() == ratio)
+        return m_route;
+    m_route = QImage(QSize(Side, Side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_route.setDevicePixelRatio(ratio);
+    m_route.fill(Qt::transparent);
+    QPainter painter(&m_route);
+    RoutePicture::draw(painter, grid());
+    m_routeFlags = grid().flags();
+    m_routeValid = true;
+    return m_route;
 }
 
 QImage MapEdit::shownPicture()

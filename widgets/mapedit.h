@@ -105,6 +105,7 @@ private:
     // the same picture, drawn only where the grid differs from the grid
     // last drawn, and only that part handed on to the screen.
     void refreshChanged();
+    const QImage &routeImage();
 
     MapDocument &m_document;
     QImage m_picture;
@@ -119,6 +120,11 @@ private:
     MapTool *m_active = nullptr;
     QString m_toolKey;
     bool m_routeShown = false;
+    // The route drawn over a transparent image, kept while the flags stay
+    // as they were: a repaint during a stroke draws it as one image.
+    QImage m_route;
+    MapGrid::Flags m_routeFlags{};
+    bool m_routeValid = false;
 };
 
 } // namespace mobrex
