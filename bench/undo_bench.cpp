@@ -131,15 +131,15 @@ void BM_UndoStepBytes(benchmark::State &state, Step step, int fullSteps)
             state.SkipWithError("cannot write the game folder");
             return;
         }
-        QUndoStack &stack = *editor.form->document().undoStack();
+        const MapDocument &stack = editor.form->document();
         for (int i = 0; i < 4; ++i)
             (editor.*step)(i);
-        const int before = stack.count();
+        const int before = stack.stepCount();
         const double heap = *heapInUse();
         for (int i = 4; i < count + 4; ++i)
             (editor.*step)(i);
         const double grown = *heapInUse() - heap;
-        if (stack.count() - before != count) {
+        if (stack.stepCount() - before != count) {
             state.SkipWithError("not every round made one step");
             return;
         }
@@ -161,8 +161,8 @@ void BM_UndoRedo10000Steps(benchmark::State &state)
         Editor editor;
         for (int i = 0; i < count; ++i)
             editor.paintCell(i);
-        QUndoStack &stack = *editor.form->document().undoStack();
-        if (!editor.ok || stack.count() != count) {
+        const MapDocument &stack = editor.form->document();
+        if (!editor.ok || stack.stepCount() != count) {
             state.SkipWithError("the strokes did not make 10,000 steps");
             return;
         }
@@ -175,7 +175,7 @@ void BM_UndoRedo10000Steps(benchmark::State &state)
         for (int i = 0; i < count; ++i)
             click(*editor.form, QStringLiteral("redo"));
         const double redo = double(timer.nsecsElapsed());
-        if (stack.index() != count || ui(*editor.form).MapEdit1->GetTile(0, 0) != 0) {
+        if (stack.stepIndex() != count || ui(*editor.form).MapEdit1->GetTile(0, 0) != 0) {
             state.SkipWithError("undo and redo did not go all the way");
             return;
         }

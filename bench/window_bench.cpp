@@ -273,7 +273,7 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
     const QPointF end = cellCentre(4, 4);
     QMouseEvent release(QEvent::MouseButtonRelease, end, grid.mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &release);
-    if (grid.GetNoFlags() != 64 || document(*shown.form).undoStack()->count() != 1) {
+    if (grid.GetNoFlags() != 64 || document(*shown.form).stepCount() != 1) {
         state.SkipWithError("the stroke did not lay 64 flags in one step");
         return;
     }

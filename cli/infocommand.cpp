@@ -73,6 +73,8 @@ void writeInfo(QTextStream &out, const QByteArray &path, const QString &name, co
     auto line = [&](const char *label, const QString &value) {
         out << "  " << (QLatin1String(label) + QLatin1Char(':')).leftJustified(19) << value << '\n';
     };
+    // Each setting in its own words; a new one needs its line here.
+    static_assert(SettingCount == 10, "every setting needs its line in writeInfo");
     out << name << '\n';
     const std::optional<qint64> level = LevelFromFileName(QString::fromUtf8(path));
     line("level", level ? QString::number(*level) : QStringLiteral("none in the file name"));

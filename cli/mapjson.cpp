@@ -22,15 +22,83 @@ using namespace MapLayout;
 
 namespace {
 
-// The fields of the top-level object, in the order they are written.
-const char *const TopFields[] = {"format", "raceHeight", "matrixHeightExtra", "groundType", "backgroundColour",
-                                 "viewDistance", "carDistance", "tiles", "screenSize", "angle", "cells", "flags"};
-const char *const ColourFields[] = {"red", "green", "blue"};
 constexpr int GridSize = MapLimits::GridSize;
 
 QByteArray number(int v)
 {
     return QByteArray::number(v);
+}
+
+// The settings by their keys, as the list gives them; a key "group.key"
+// stands in the object group, with the settings next to it in the list.
+struct SettingKey
+{
+    Setting id;
+    QByteArray group; // empty for a setting of the top-level object
+    QByteArray key;
+};
+using SettingKeys = QList<SettingKey>;
+
+SettingKeys settingKeys(std::initializer_list<std::pair<Setting, const char *>> list)
+{
+    SettingKeys keys;
+    for (const auto &[id, text] : list) {
+        const QByteArray key(text);
+        const qsizetype dot = key.indexOf('.');
+        keys.append({id, dot < 0 ? QByteArray() : key.left(dot), key.mid(dot + 1)});
+    }
+    return keys;
+}
+
+#define MOBREX_SETTING_KEY(Id, member, name, key, ...) {Setting::Id, key},
+const SettingKeys BeforeTiles = settingKeys({MOBREX_SETTINGS_BEFORE_TILES(MOBREX_SETTING_KEY)});
+const SettingKeys AfterTiles = settingKeys({MOBREX_SETTINGS_AFTER_TILES(MOBREX_SETTING_KEY)});
+#undef MOBREX_SETTING_KEY
+
+// The name of each run of settings in the top-level object: its own key,
+// or its group's once.
+QList<QByteArray> topKeys(const SettingKeys &keys)
+{
+    QList<QByteArray> top;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].group.isEmpty())
+            top << keys[i].key;
+        else if (i == 0 || keys[i - 1].group != keys[i].group)
+            top << keys[i].group;
+    }
+    return top;
+}
+
+QList<QByteArray> groupKeys(const SettingKeys &keys, const QByteArray &group)
+{
+    QList<QByteArray> in;
+    for (const SettingKey &k : keys) {
+        if (k.group == group)
+            in << k.key;
+    }
+    return in;
+}
+
+// The fields of the top-level object, in the order they are written.
+const QList<QByteArray> TopFields = QList<QByteArray>{"format"} + topKeys(BeforeTiles) + QList<QByteArray>{"tiles"} +
+                                    topKeys(AfterTiles) + QList<QByteArray>{"cells", "flags"};
+
+void writeSettings(QByteArray &out, const MapFile &m, const SettingKeys &keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const SettingKey &k = keys[i];
+        if (k.group.isEmpty()) {
+            out += "  \"" + k.key + "\": " + number(m[k.id]) + ",\n";
+            continue;
+        }
+        const bool first = i == 0 || keys[i - 1].group != k.group;
+        const bool last = i + 1 == keys.size() || keys[i + 1].group != k.group;
+        if (first)
+            out += "  \"" + k.group + "\": {";
+        out += (first ? " \"" : ", \"") + k.key + "\": " + number(m[k.id]);
+        if (last)
+            out += " },\n";
+    }
 }
 
 } // namespace
@@ -43,21 +111,12 @@ QByteArray write(const MapFile &m)
 
     out += "{\n";
     field("format", Format);
-    field("raceHeight", m.raceHeight);
-    field("matrixHeightExtra", m.matrixHeightExtra);
-    field("groundType", m.groundType);
-    out += "  \"backgroundColour\": {";
-    for (int c = 0; c < 3; ++c)
-        out += QByteArray(c ? ", \"" : " \"") + ColourFields[c] + "\": " + number(m.backgroundColor[c]);
-    out += " },\n";
-    field("viewDistance", m.viewDistance);
-    field("carDistance", m.carDistance);
+    writeSettings(out, m, BeforeTiles);
     out += "  \"tiles\": [";
     for (int k = 0; k < 4; ++k)
         out += (k ? ", " : "") + number(m.tiles[k]);
     out += "],\n";
-    field("screenSize", m.screenSize);
-    field("angle", m.angle);
+    writeSettings(out, m, AfterTiles);
 
     // Row y holds the cells (0, y) to (15, y), so the rows stand as the grid
     // does on screen; every number is padded to the widest, so the columns
@@ -146,8 +205,7 @@ public:
     // The object at path, which should have exactly the given fields: each
     // missing and each unknown one is a fault, and the fields that are there
     // are read on.
-    template <size_t N>
-    std::optional<QJsonObject> object(const QJsonValue &v, const QString &path, const char *const (&fields)[N])
+    std::optional<QJsonObject> object(const QJsonValue &v, const QString &path, const QList<QByteArray> &fields)
     {
         if (v.isUndefined())
             return std::nullopt;
@@ -156,12 +214,12 @@ public:
             return std::nullopt;
         }
         const QJsonObject o = v.toObject();
-        for (const char *f : fields) {
+        for (const QByteArray &f : fields) {
             if (!o.contains(QLatin1String(f)))
                 fault(JsonKeys::member(path, QString::fromLatin1(f)), QStringLiteral("missing"));
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (std::none_of(std::begin(fields), std::end(fields), [&](const char *f) { return it.key() == QLatin1String(f); }))
+            if (std::none_of(fields.begin(), fields.end(), [&](const QByteArray &f) { return it.key() == QLatin1String(f); }))
                 fault(JsonKeys::member(path, it.key()), QStringLiteral("unknown field"));
         }
         return o;
@@ -230,7 +288,7 @@ ReadResult read(const QByteArray &json, const QString &fileName)
         result.errors = in.errors;
         return result;
     }
-    auto path = [&](const char *f) { return root + QLatin1Char('.') + QLatin1String(f); };
+    auto path = [&](const QByteArray &f) { return root + QLatin1Char('.') + QLatin1String(f); };
     const QJsonObject &o = *top;
 
     const qsizetype faultsBefore = in.errors.size();
@@ -239,22 +297,26 @@ ReadResult read(const QByteArray &json, const QString &fileName)
         in.fault(path("format"), QStringLiteral("format %1 is not one this program reads (it reads %2)").arg(format).arg(Format));
 
     MapFile m;
-    m.raceHeight = in.int16(o.value(QLatin1String("raceHeight")), path("raceHeight"));
-    m.matrixHeightExtra = in.int16(o.value(QLatin1String("matrixHeightExtra")), path("matrixHeightExtra"));
-    m.groundType = in.int16(o.value(QLatin1String("groundType")), path("groundType"));
-    if (const auto colour = in.object(o.value(QLatin1String("backgroundColour")), path("backgroundColour"), ColourFields)) {
-        for (int c = 0; c < 3; ++c)
-            m.backgroundColor[c] = in.int16(colour->value(QLatin1String(ColourFields[c])),
-                                            path("backgroundColour") + QLatin1Char('.') + QLatin1String(ColourFields[c]));
-    }
-    m.viewDistance = in.int16(o.value(QLatin1String("viewDistance")), path("viewDistance"));
-    m.carDistance = in.int16(o.value(QLatin1String("carDistance")), path("carDistance"));
+    auto readSettings = [&](const SettingKeys &keys) {
+        std::optional<QJsonObject> group;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const SettingKey &k = keys[i];
+            if (k.group.isEmpty()) {
+                m[k.id] = in.int16(o.value(QLatin1String(k.key)), path(k.key));
+                continue;
+            }
+            if (i == 0 || keys[i - 1].group != k.group)
+                group = in.object(o.value(QLatin1String(k.group)), path(k.group), groupKeys(keys, k.group));
+            if (group)
+                m[k.id] = in.int16(group->value(QLatin1String(k.key)), path(k.group) + QLatin1Char('.') + QLatin1String(k.key));
+        }
+    };
+    readSettings(BeforeTiles);
     if (const auto tiles = in.array(o.value(QLatin1String("tiles")), path("tiles"), 4, 4, QStringLiteral("numbers"))) {
         for (int k = 0; k < 4; ++k)
             m.tiles[k] = in.int16(tiles->at(k), at(path("tiles"), k));
     }
-    m.screenSize = in.int16(o.value(QLatin1String("screenSize")), path("screenSize"));
-    m.angle = in.int16(o.value(QLatin1String("angle")), path("angle"));
+    readSettings(AfterTiles);
 
     if (const auto rows = in.array(o.value(QLatin1String("cells")), path("cells"), GridSize, GridSize, QStringLiteral("rows"))) {
         for (int y = 0; y < GridSize; ++y) {
@@ -330,9 +392,11 @@ QStringList readingNotes(const QByteArray &bytes, const MapFile &read, const QSt
                      .arg(name, field, floatText(floatAt(bytes, offset)))
                      .arg(held);
     };
-    compare(RaceHeight, fieldName(Field::RaceHeight), read.raceHeight);
-    compare(CarDistance, fieldName(Field::CarDistance), read.carDistance);
-    compare(Angle, fieldName(Field::Angle), read.angle);
+#define MOBREX_SETTING_NOTE(Id, member, name, key, offset, storage, held)                                                \
+    if (Storage::storage == Storage::Float)                                                                             \
+        compare(offset, fieldName(Field::Id), read.member);
+    MOBREX_SETTINGS(MOBREX_SETTING_NOTE)
+#undef MOBREX_SETTING_NOTE
     for (int j = 0; j < read.flagCount; ++j) {
         const int offset = j == 0 ? Flag0X : flagOffset(j);
         compare(offset, fieldName(Field::FlagX, j), read.flags[j].x);

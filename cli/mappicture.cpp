@@ -3,7 +3,6 @@
 #include "colour.h"
 #include "gridpicture.h"
 #include "mapcheck.h"
-#include "mapstate.h"
 
 #include <QFont>
 #include <QMap>
@@ -13,8 +12,7 @@ namespace mobrex::MapPicture {
 
 MapGrid editorGrid(const MapFile &read)
 {
-    // The tileset catalogue decides only which entry the window lists.
-    return MapState::fromMap(CheckReadMap(read).held, TilesetCatalogue()).grid;
+    return MapGrid::fromMap(CheckReadMap(read).held);
 }
 
 QImage enlarged(const QImage &image, int scale)

@@ -7,49 +7,30 @@ namespace mobrex {
 
 namespace {
 
-constexpr int Cells = MapGrid::Size * MapGrid::Size;
+constexpr int Cells = MapLimits::CellCount;
 constexpr uint16_t NumberBase = Cells;
-constexpr int NumberCount = 10;
+constexpr int NumberCount = SettingCount;
 
-// The map's numbers by their place in the list of numbers.
+// The map's numbers by their place in the list of settings.
 int16_t &number(MapState &s, int k)
 {
-    switch (k) {
-    case 0:
-        return s.raceHeight;
-    case 1:
-        return s.matrixHeightExtra;
-    case 2:
-        return s.groundType;
-    case 3:
-    case 4:
-    case 5:
-        return s.backgroundColor[k - 3];
-    case 6:
-        return s.viewDistance;
-    case 7:
-        return s.carDistance;
-    case 8:
-        return s.screenSize;
-    default:
-        return s.angle;
-    }
+    return s[Setting(k)];
 }
 
 int16_t number(const MapState &s, int k)
 {
-    return number(const_cast<MapState &>(s), k);
+    return s[Setting(k)];
 }
 
 // Cells hold what a map file holds, 16-bit numbers.
 int16_t cell(const MapState &s, int index)
 {
-    return static_cast<int16_t>(s.grid.GetTile(index / MapGrid::Size, index % MapGrid::Size));
+    return static_cast<int16_t>(s.grid.GetTile(MapLimits::cellX(index), MapLimits::cellY(index)));
 }
 
 void setCell(MapState &s, int index, int16_t value)
 {
-    s.grid.SetTile(index / MapGrid::Size, index % MapGrid::Size, value);
+    s.grid.SetTile(MapLimits::cellX(index), MapLimits::cellY(index), value);
 }
 
 int16_t valueOf(const MapState &s, uint16_t what)
@@ -63,17 +44,6 @@ void setValue(MapState &s, uint16_t what, int16_t value)
         setCell(s, what, value);
     else
         number(s, what - NumberBase) = value;
-}
-
-// The flag table holds whole cell coordinates, which the grid takes as
-// 16-bit numbers.
-void setFlags(MapGrid &grid, const MapGrid::Flags &flags)
-{
-    for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        int16_t nr = static_cast<int16_t>(j);
-        grid.SetFlagX(nr, static_cast<int16_t>(flags[j].x));
-        grid.SetFlagY(nr, static_cast<int16_t>(flags[j].y));
-    }
 }
 
 } // namespace
@@ -136,7 +106,7 @@ void MapDelta::swapWith(MapState &state)
     if (m_rare->flags) {
         const MapGrid::Flags held = *m_rare->flags;
         *m_rare->flags = state.grid.flags();
-        setFlags(state.grid, held);
+        state.grid.setFlags(held);
     }
 }
 
@@ -149,7 +119,7 @@ void MapDelta::writeInto(MapState &state) const
     for (const TextEntry &t : m_rare->texts)
         state.tileTexts[t.box] = t.text;
     if (m_rare->flags)
-        setFlags(state.grid, *m_rare->flags);
+        state.grid.setFlags(*m_rare->flags);
 }
 
 void MapDelta::absorb(MapDelta &&later)

@@ -2,14 +2,13 @@
 
 #include "mapcommand.h"
 
+#include <QAction>
+
 namespace mobrex {
 
 FlagStatus FlagStatus::of(const MapGrid &grid)
 {
-    int16_t count = 0;
-    while (count < MapGrid::FlagCount && !grid.flags()[count].isEmpty())
-        ++count;
-    return of(grid, count);
+    return of(grid, grid.leadingFlags());
 }
 
 FlagStatus FlagStatus::of(const MapGrid &grid, int16_t count)
@@ -39,17 +38,143 @@ constexpr int UndoLimit = UndoBudgetBytes / LargestStepBytes;
 
 } // namespace
 
+class MapDocument::Operation
+{
+public:
+    explicit Operation(MapDocument &document)
+        : m_document(document)
+    {
+        ++m_document.m_operations;
+    }
+    ~Operation()
+    {
+        if (--m_document.m_operations == 0 && std::exchange(m_document.m_touched, false))
+            emit m_document.changed();
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    MapDocument &m_document;
+};
+
 MapDocument::MapDocument(QObject *parent)
     : QObject(parent)
 {
     // Only while the stack is empty.
     m_undoStack.setUndoLimit(UndoLimit);
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        touch();
+        emit modifiedChanged(!clean);
+    });
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, &MapDocument::indexChanged);
+}
+
+void MapDocument::touch()
+{
+    m_touched = true;
+    if (m_operations == 0) {
+        m_touched = false;
+        emit changed();
+    }
+}
+
+void MapDocument::indexChanged()
+{
+    touch();
+    if (!m_ownIndexChange) {
+        Operation operation(*this);
+        announceReplaced();
+    }
+}
+
+void MapDocument::push(QUndoCommand *command)
+{
+    const bool wasOwn = std::exchange(m_ownIndexChange, true);
+    m_undoStack.push(command);
+    m_ownIndexChange = wasOwn;
+}
+
+template <class Edit>
+auto MapDocument::editGrid(Edit edit)
+{
+    Operation operation(*this);
+    const bool own = !m_inStroke;
+    if (own)
+        beginStroke();
+    const auto result = edit(m_state.grid);
+    if (own)
+        endStroke();
+    return result;
+}
+
+bool MapDocument::paintCell(int x, int y, int32_t value)
+{
+    return editGrid([&](MapGrid &grid) { return grid.PaintCell(x, y, value); });
+}
+
+bool MapDocument::placeFlag(int x, int y)
+{
+    return editGrid([&](MapGrid &grid) { return grid.PlaceFlag(x, y); });
+}
+
+void MapDocument::limitFlagNr()
+{
+    editGrid([](MapGrid &grid) { return (grid.LimitFlagNr(), true); });
+}
+
+void MapDocument::setTile(double x, double y, int16_t tile)
+{
+    editGrid([&](MapGrid &grid) { return (grid.SetTile(x, y, tile), true); });
+}
+
+void MapDocument::setFlagX(int16_t &nr, int16_t i)
+{
+    editGrid([&](MapGrid &grid) { return (grid.SetFlagX(nr, i), true); });
+}
+
+void MapDocument::setFlagY(int16_t &nr, int16_t i)
+{
+    editGrid([&](MapGrid &grid) { return (grid.SetFlagY(nr, i), true); });
+}
+
+void MapDocument::clearGrid()
+{
+    editGrid([](MapGrid &grid) { return (grid.Clear(), true); });
+}
+
+void MapDocument::setFlagNr(int16_t nr)
+{
+    Operation operation(*this);
+    m_state.grid.setflagnr(nr);
+    touch();
+    emit currentFlagChanged(FlagStatus::of(m_state.grid));
+}
+
+int16_t MapDocument::countFlags()
+{
+    settleFlags();
+    return m_state.grid.leadingFlags();
+}
+
+QAction *MapDocument::createUndoAction(QObject *parent) const
+{
+    QAction *action = m_undoStack.createUndoAction(parent);
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    return action;
+}
+
+QAction *MapDocument::createRedoAction(QObject *parent) const
+{
+    QAction *action = m_undoStack.createRedoAction(parent);
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    return action;
 }
 
 MapDocument::~MapDocument()
 {
-    // The commands refer to the document; they go first.
+    // The commands refer to the document; they go first, unannounced.
+    m_undoStack.disconnect(this);
     m_undoStack.clear();
 }
 
@@ -62,14 +187,16 @@ void MapDocument::change(Value value, const MapState &after)
 {
     if (after == m_state)
         return;
+    Operation operation(*this);
     if (after.savesSameAs(m_state)) {
         // Nothing a save writes has changed: no step.
         m_state = after;
+        touch();
         emit valuesChanged(m_state);
         return;
     }
     endStroke();
-    m_undoStack.push(new MapCommand(*this, QStringLiteral("Change"), m_state, after, int(value), m_gesture));
+    push(new MapCommand(*this, QStringLiteral("Change"), m_state, after, int(value), m_gesture));
 }
 
 void MapDocument::changeSettings(Value value, MapState after)
@@ -78,28 +205,30 @@ void MapDocument::changeSettings(Value value, MapState after)
     change(value, after);
 }
 
-void MapDocument::changeValue(Value value, int16_t MapSettings::*field, int v)
+static_assert(int(MapDocument::Value::TileText0) == SettingCount, "the settings' values come first");
+
+void MapDocument::setSetting(Setting setting, int value)
 {
     MapState after = m_state;
-    after.*field = Saturate16(v);
-    changeSettings(value, after);
+    after[setting] = Saturate16(value);
+    changeSettings(Value(int(setting)), after);
 }
 
 void MapDocument::setRaceHeight(int value)
 {
     // Race height plus the extra height never falls below 1: holding the
     // settings raises the extra height with the race height.
-    changeValue(Value::RaceHeight, &MapSettings::raceHeight, value);
+    setSetting(Setting::RaceHeight, value);
 }
 
 void MapDocument::setMatrixHeightExtra(int value)
 {
-    changeValue(Value::MatrixHeightExtra, &MapSettings::matrixHeightExtra, value);
+    setSetting(Setting::MatrixHeightExtra, value);
 }
 
 void MapDocument::setGroundType(int index)
 {
-    changeValue(Value::GroundType, &MapSettings::groundType, index);
+    setSetting(Setting::GroundType, index);
 }
 
 void MapDocument::setBackgroundColor(int red, int green, int blue)
@@ -107,17 +236,17 @@ void MapDocument::setBackgroundColor(int red, int green, int blue)
     MapState after = m_state;
     // Only the low eight bits count, and a 16-bit number keeps them.
     after.backgroundColor = {static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue)};
-    changeSettings(Value::BackgroundColor, after);
+    changeSettings(Value::BackgroundRed, after);
 }
 
 void MapDocument::setViewDistance(int value)
 {
-    changeValue(Value::ViewDistance, &MapSettings::viewDistance, value);
+    setSetting(Setting::ViewDistance, value);
 }
 
 void MapDocument::setCarDistance(int value)
 {
-    changeValue(Value::CarDistance, &MapSettings::carDistance, value);
+    setSetting(Setting::CarDistance, value);
 }
 
 void MapDocument::setTileText(int box, const QString &text)
@@ -131,7 +260,7 @@ void MapDocument::setTileText(int box, const QString &text)
 
 void MapDocument::selectTileset(int entry)
 {
-    if (entry < 0 || entry >= std::max(1, m_tilesets.count()))
+    if (!m_tilesets.hasEntry(entry))
         return;
     // Selecting an entry puts its numbers into the boxes, also when it is
     // selected already.
@@ -143,26 +272,31 @@ void MapDocument::selectTileset(int entry)
 
 void MapDocument::setScreenSize(int value)
 {
-    changeValue(Value::ScreenSize, &MapSettings::screenSize, value);
+    setSetting(Setting::ScreenSize, value);
 }
 
 void MapDocument::setAngle(int barValue)
 {
-    changeValue(Value::Angle, &MapSettings::angle, barValue);
+    setSetting(Setting::Angle, barValue);
 }
 
 void MapDocument::setCurrentFlag(int nr)
 {
+    Operation operation(*this);
     // Counting compacts the flag table; the current flag may stand at most
     // one past the last flag.
     const int16_t n = m_state.grid.GetNoFlags();
     m_state.grid.setflagnr(static_cast<int16_t>(std::min<int>(MapLimits::CurrentFlag.clamp(nr), n)));
+    touch();
     emit currentFlagChanged(FlagStatus::of(m_state.grid, n));
 }
 
 void MapDocument::settleFlags()
 {
+    const MapGrid::Flags before = m_state.grid.flags();
     const int16_t n = m_state.grid.GetNoFlags();
+    if (m_state.grid.flags() != before)
+        touch();
     emit flagsCounted(FlagStatus::of(m_state.grid, n));
 }
 
@@ -263,34 +397,38 @@ void MapDocument::endStroke()
     m_inStroke = false;
     if (m_state.savesSameAs(m_strokeStart))
         return;
-    m_undoStack.push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
+    Operation operation(*this);
+    push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
 }
 
 void MapDocument::start()
 {
+    Operation operation(*this);
     endStroke();
-    m_undoStack.clear();
+    clearHistory();
     restore(MapState::defaults(m_tilesets), QString());
     announceReplaced();
 }
 
 void MapDocument::newMap()
 {
+    Operation operation(*this);
     endStroke();
     const MapState after = MapState::defaults(m_tilesets);
     if (after.savesSameAs(m_state))
         restore(after, m_fileName);
     else
-        m_undoStack.push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
+        push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
     announceReplaced();
 }
 
 void MapDocument::announceReplaced()
 {
-    // The flag labels count the flags of the map shown; counting closes the
-    // table's gaps as it does after an edit of the grid.
-    m_state.grid.GetNoFlags();
+    // Counting closes the table's gaps as it does after an edit of the
+    // grid; the count follows the map to the flag labels.
+    const int16_t n = m_state.grid.GetNoFlags();
     emit replaced(m_state);
+    emit flagsCounted(FlagStatus::of(m_state.grid, n));
 }
 
 std::optional<MapCheck> MapDocument::read(const QString &fileName, QString *error, MapState *state)
@@ -317,6 +455,7 @@ MapDocument::OpenResult MapDocument::openAsStart(const QString &fileName)
 
 MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asStart)
 {
+    Operation operation(*this);
     endStroke();
     OpenResult result;
     MapState after;
@@ -326,12 +465,12 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
     result.opened = true;
     result.check = *check;
     if (asStart) {
-        m_undoStack.clear();
+        clearHistory();
         restore(after, fileName);
     } else if (!(after == m_state && fileName == m_fileName)) {
         auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
         command->withFileNames(m_fileName, fileName);
-        m_undoStack.push(command);
+        push(command);
     }
     settleCleanState(*check);
     announceReplaced();
@@ -340,17 +479,18 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
 
 bool MapDocument::restoreUnsaved(const MapState &state, const QString &fileName)
 {
+    Operation operation(*this);
     endStroke();
     MapState after = state;
     // The tileset list may have changed since: an entry it no longer has
     // becomes the one that matches the numbers, as on opening.
-    if (after.tilesetEntry < 0 || after.tilesetEntry >= std::max(1, m_tilesets.count()))
+    if (!m_tilesets.hasEntry(after.tilesetEntry))
         after.tilesetEntry = MatchTileset(m_tilesets, after.tileTexts).value_or(MapDefaults::TilesetEntry);
     if (after == m_state && fileName == m_fileName)
         return false;
     auto *command = new MapCommand(*this, QStringLiteral("Restore unsaved map"), m_state, after);
     command->withFileNames(m_fileName, fileName);
-    m_undoStack.push(command);
+    push(command);
     announceReplaced();
     return true;
 }
@@ -367,6 +507,7 @@ void MapDocument::settleCleanState(const MapCheck &check)
 
 QString MapDocument::save(const QString &fileName)
 {
+    Operation operation(*this);
     endStroke();
     QString error;
     const std::optional<MapFile> map = m_state.toMapFile(&error);
@@ -382,28 +523,41 @@ void MapDocument::setFileName(const QString &fileName)
 {
     if (fileName == m_fileName)
         return;
+    Operation operation(*this);
     m_fileName = fileName;
+    touch();
     emit fileNameChanged(m_fileName);
 }
 
+// The map is announced as replaced from the stack's index change, so that
+// whatever moves the stack is shown.
 void MapDocument::undo()
 {
+    Operation operation(*this);
     endStroke();
     m_undoStack.undo();
-    announceReplaced();
 }
 
 void MapDocument::redo()
 {
+    Operation operation(*this);
     endStroke();
     m_undoStack.redo();
-    announceReplaced();
+}
+
+void MapDocument::clearHistory()
+{
+    const bool wasOwn = std::exchange(m_ownIndexChange, true);
+    m_undoStack.clear();
+    m_ownIndexChange = wasOwn;
 }
 
 void MapDocument::restore(const MapState &state, const QString &fileName)
 {
+    Operation operation(*this);
     m_state = state;
     setFileName(fileName);
+    touch();
     emit valuesChanged(m_state);
 }
 

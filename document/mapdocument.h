@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class QAction;
+
 namespace mobrex {
 
 // What the flag labels and the flag bar show: the number of flags, the
@@ -46,20 +48,17 @@ class MapDocument : public QObject
 public:
     // The values a gesture can change; changes of different values never
     // merge.
+    // The settings first, by their names in the list; the colour's three
+    // components change together, as BackgroundRed.
     enum class Value {
-        RaceHeight,
-        MatrixHeightExtra,
-        GroundType,
-        BackgroundColor,
-        ViewDistance,
-        CarDistance,
+#define MOBREX_SETTING_VALUE(Id, ...) Id,
+        MOBREX_SETTINGS(MOBREX_SETTING_VALUE)
+#undef MOBREX_SETTING_VALUE
         TileText0,
         TileText1,
         TileText2,
         TileText3,
         TilesetEntry,
-        ScreenSize,
-        Angle,
     };
 
     explicit MapDocument(QObject *parent = nullptr);
@@ -78,6 +77,7 @@ public:
     // The user's changes, each applying its rule. Each change that alters
     // what a save writes is one undo step, or merges into the step of the
     // same value in the same gesture.
+    void setSetting(Setting setting, int value);
     void setRaceHeight(int value);
     void setMatrixHeightExtra(int value);
     void setGroundType(int index);
@@ -102,24 +102,27 @@ public:
     bool inGesture() const { return m_gesture != 0; }
 
     // The grid's operations, by the names MapGrid gives them. They announce
-    // nothing: the grid widget that calls them redraws by its own rules and
-    // then asks for settleFlags. Mouse edits belong to a stroke:
-    // beginStroke at the press, endStroke at the release makes the whole
-    // stroke one step when it changed what a save writes; outside a stroke
-    // they make no step.
+    // no redraw: the grid widget that calls them redraws by its own rules
+    // and then asks for settleFlags. Edits belong to a stroke: beginStroke
+    // at the press, endStroke at the release makes the whole stroke one
+    // step when it changed what a save writes; an edit outside a stroke is
+    // a stroke of its own.
     const MapGrid &grid() const { return m_state.grid; }
     void beginStroke();
     void endStroke();
-    bool paintCell(int x, int y, int32_t value) { return m_state.grid.PaintCell(x, y, value); }
-    bool placeFlag(int x, int y) { return m_state.grid.PlaceFlag(x, y); }
-    void limitFlagNr() { m_state.grid.LimitFlagNr(); }
-    void setTile(double x, double y, int16_t tile) { m_state.grid.SetTile(x, y, tile); }
-    void setFlagX(int16_t &nr, int16_t i) { m_state.grid.SetFlagX(nr, i); }
-    void setFlagY(int16_t &nr, int16_t i) { m_state.grid.SetFlagY(nr, i); }
-    void setFlagNr(int16_t nr) { m_state.grid.setflagnr(nr); }
-    int16_t countFlags() { return m_state.grid.GetNoFlags(); }
-    void sortFlags() { m_state.grid.sortFlags(); }
-    void clearGrid() { m_state.grid.Clear(); }
+    bool paintCell(int x, int y, int32_t value);
+    bool placeFlag(int x, int y);
+    void limitFlagNr();
+    void setTile(double x, double y, int16_t tile);
+    void setFlagX(int16_t &nr, int16_t i);
+    void setFlagY(int16_t &nr, int16_t i);
+    // Empties the grid and the flag table: one step.
+    void clearGrid();
+    // The current flag as it is given (below 0 becomes 0), no step;
+    // announced by currentFlagChanged.
+    void setFlagNr(int16_t nr);
+    // settleFlags, giving the count.
+    int16_t countFlags();
     // After an edit of the grid: counts the flags, which closes the gaps in
     // the flag table, and announces flagsCounted.
     void settleFlags();
@@ -169,23 +172,33 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName);
 
-    QUndoStack *undoStack() { return &m_undoStack; }
+    // The undo history, read only: the steps, where the document stands
+    // among them, and the text of the step an undo would take back.
+    int stepCount() const { return m_undoStack.count(); }
+    int stepIndex() const { return m_undoStack.index(); }
+    bool canUndo() const { return m_undoStack.canUndo(); }
+    bool canRedo() const { return m_undoStack.canRedo(); }
+    QString undoText() const { return m_undoStack.undoText(); }
     bool isModified() const { return !m_undoStack.isClean(); }
     void undo();
     void redo();
-
-    // Used by the undo commands: puts state in place and says so through
-    // valuesChanged; undo, redo, new and open add replaced.
-    void restore(const MapState &state, const QString &fileName);
+    // Actions that follow the history as QUndoStack's own do (enabled when
+    // there is a step to take, named after it); triggering them is left to
+    // the caller, who undoes and redoes through undo() and redo().
+    QAction *createUndoAction(QObject *parent) const;
+    QAction *createRedoAction(QObject *parent) const;
 
 signals:
+    // Once per operation that changed anything of the map, its file name or
+    // its modified state, after every other signal of that operation.
+    void changed();
     // Values changed by a setter, by its rule, or by undo, redo, "new" or
     // "open": the controls show them.
     void valuesChanged(const MapState &state);
     // Undo, redo, "new", "open" or the start replaced the map as a whole,
     // its flag table closed: everything that shows it is shown again.
     void replaced(const MapState &state);
-    // The flags counted after an edit of the grid.
+    // The flags counted after an edit of the grid, and after replaced.
     void flagsCounted(const FlagStatus &flags);
     // A tool's edit of the grid, or a cancelled stroke, is in place: the
     // grid is drawn again (flagsCounted follows).
@@ -196,10 +209,25 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
+    friend class MapCommand;
+    // Everything a public operation does is announced by one changed() at
+    // its end: operations nest, and the outermost one says it.
+    class Operation;
+    void touch();
+    // Used by the undo commands: puts state in place and says so through
+    // valuesChanged.
+    void restore(const MapState &state, const QString &fileName);
+    // The stack's index moved: by undo or redo, the map is announced as
+    // replaced; by a push or a clear, the caller announces what it did.
+    void indexChanged();
+    void push(QUndoCommand *command);
+    void clearHistory();
+    // One edit of the grid, within the stroke under way or as a stroke of
+    // its own.
+    template <class Edit>
+    auto editGrid(Edit edit);
     // Records the change from the present state to after as one step.
     void change(Value value, const MapState &after);
-    // The same for one setting, held as the rules give it.
-    void changeValue(Value value, int16_t MapSettings::*field, int v);
     void settleCleanState(const MapCheck &check);
     std::optional<MapCheck> read(const QString &fileName, QString *error, MapState *state);
     // open and openAsStart: the file read and checked, then a step or the
@@ -222,6 +250,9 @@ private:
     int m_lastGesture = 0; // the number the last gesture had
     bool m_inStroke = false;
     MapState m_strokeStart; // kept between strokes, so a stroke allocates nothing
+    int m_operations = 0;   // public operations under way, nested
+    bool m_touched = false; // something changed within them
+    bool m_ownIndexChange = false; // a push or a clear moves the stack's index
 };
 
 } // namespace mobrex

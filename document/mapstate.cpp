@@ -21,15 +21,7 @@ MapState MapState::fromMap(const MapFile &map, const TilesetCatalogue &tilesets)
     for (int k = 0; k < 4; ++k)
         state.tileTexts[k] = QString::number(map.tiles[k]);
     state.tilesetEntry = MatchTileset(tilesets, state.tileTexts).value_or(MapDefaults::TilesetEntry);
-    for (int x = MapGrid::Size - 1; x >= 0; --x) {
-        for (int y = 0; y < MapGrid::Size; ++y)
-            state.grid.SetTile(x, y, map.cells[x][y]);
-    }
-    for (int16_t j = 0; j < map.flagCount && j < MapGrid::FlagCount; ++j) {
-        int16_t nr = j;
-        state.grid.SetFlagX(nr, map.flags[j].x);
-        state.grid.SetFlagY(nr, map.flags[j].y);
-    }
+    state.grid = MapGrid::fromMap(map);
     return state;
 }
 
@@ -46,10 +38,7 @@ std::optional<MapFile> MapState::toMapFile(QString *error)
         }
         map.tiles[k] = *n;
     }
-    for (int x = 0; x < MapGrid::Size; ++x) {
-        for (int y = 0; y < MapGrid::Size; ++y)
-            map.cells[x][y] = static_cast<int16_t>(grid.GetTile(x, y));
-    }
+    MapLayout::forEachCell([&](int x, int y) { map.cells[x][y] = static_cast<int16_t>(grid.cells()[x][y]); });
     map.flagCount = grid.GetNoFlags();
     for (int16_t j = 0; j < map.flagCount; ++j) {
         int16_t nr = j;

@@ -31,13 +31,13 @@ void setUp(QDataStream &stream)
 template<typename Stream, typename State>
 void fields(Stream &stream, State &s)
 {
-    stream & s.raceHeight & s.matrixHeightExtra & s.groundType;
-    for (auto &c : s.backgroundColor)
-        stream & c;
-    stream & s.viewDistance & s.carDistance;
+#define MOBREX_SETTING_STREAM(Id, member, ...) stream & s.member;
+    MOBREX_SETTINGS_BEFORE_TILES(MOBREX_SETTING_STREAM)
     for (auto &text : s.tileTexts)
         stream & text;
-    stream & s.tilesetEntry & s.screenSize & s.angle;
+    stream & s.tilesetEntry;
+    MOBREX_SETTINGS_AFTER_TILES(MOBREX_SETTING_STREAM)
+#undef MOBREX_SETTING_STREAM
 }
 
 struct Writer
@@ -151,14 +151,14 @@ RecoveryCopyResult ReadRecoveryCopy(const QByteArray &bytes, const QString &file
             grid.SetTile(x, y, cell);
         }
     }
-    for (int16_t j = 0; j < MapGrid::FlagCount; ++j) {
+    MapGrid::Flags flags{};
+    for (Flag &flag : flags) {
         qint16 fx = 0;
         qint16 fy = 0;
         in >> fx >> fy;
-        int16_t nr = j;
-        grid.SetFlagX(nr, fx);
-        grid.SetFlagY(nr, fy);
+        flag = Flag{float(fx), float(fy)};
     }
+    grid.setFlags(flags);
     qint16 flagNr = 0;
     in >> flagNr;
     grid.setflagnr(flagNr);

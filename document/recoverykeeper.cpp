@@ -57,11 +57,8 @@ RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QOb
     m_timer.setSingleShot(true);
     m_timer.setInterval(WriteDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeLater);
-    connect(document.undoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::documentChanged);
-    connect(document.undoStack(), &QUndoStack::cleanChanged, this, &RecoveryKeeper::documentChanged);
-    connect(&document, &MapDocument::valuesChanged, this, &RecoveryKeeper::documentChanged);
-    connect(&document, &MapDocument::modifiedChanged, this, &RecoveryKeeper::documentChanged);
-    connect(&document, &MapDocument::fileNameChanged, this, &RecoveryKeeper::documentChanged);
+    // One signal for each change of the map, its file name or its state.
+    connect(&document, &MapDocument::changed, this, &RecoveryKeeper::documentChanged);
 }
 
 RecoveryKeeper::~RecoveryKeeper()

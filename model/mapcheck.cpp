@@ -11,35 +11,19 @@ using Field = MapValueChange::Field;
 
 QString MapValueChange::name() const
 {
+    if (int(field) < SettingCount)
+        return QLatin1String(SettingName(Setting(int(field))));
     switch (field) {
-    case Field::RaceHeight:
-        return QStringLiteral("race height");
-    case Field::MatrixHeight:
-        return QStringLiteral("max matrix height");
-    case Field::GroundType:
-        return QStringLiteral("ground type");
-    case Field::ViewDistance:
-        return QStringLiteral("view distance");
-    case Field::CarDistance:
-        return QStringLiteral("car distance");
-    case Field::ScreenSize:
-        return QStringLiteral("screen size");
-    case Field::Angle:
-        return QStringLiteral("angle");
-    case Field::BackgroundRed:
-        return QStringLiteral("background red");
-    case Field::BackgroundGreen:
-        return QStringLiteral("background green");
-    case Field::BackgroundBlue:
-        return QStringLiteral("background blue");
     case Field::FlagCount:
         return QStringLiteral("flags");
     case Field::Cell:
-        return QStringLiteral("cell (%1, %2)").arg(index / MapGrid::Size).arg(index % MapGrid::Size);
+        return QStringLiteral("cell (%1, %2)").arg(MapLimits::cellX(index)).arg(MapLimits::cellY(index));
     case Field::FlagX:
         return QStringLiteral("x of flag %1").arg(index);
     case Field::FlagY:
         return QStringLiteral("y of flag %1").arg(index);
+    default:
+        break;
     }
     return QString();
 }
@@ -105,24 +89,13 @@ MapCheck CheckReadMap(const MapFile &read)
     // document's setters use.
     const MapSettings settings = HeldSettings(read);
     static_cast<MapSettings &>(held) = settings;
-    const struct
-    {
-        Field field;
-        int16_t MapSettings::*value;
-    } fields[] = {
-        {Field::RaceHeight, &MapSettings::raceHeight},     {Field::MatrixHeight, &MapSettings::matrixHeightExtra},
-        {Field::GroundType, &MapSettings::groundType},     {Field::ViewDistance, &MapSettings::viewDistance},
-        {Field::CarDistance, &MapSettings::carDistance},   {Field::ScreenSize, &MapSettings::screenSize},
-        {Field::Angle, &MapSettings::angle},
-    };
-    for (const auto &f : fields) {
-        if (settings.*f.value != read.*f.value)
-            check.changes.append({Kind::Changed, f.field, 0, read.*f.value, settings.*f.value});
-    }
-    const Field colours[3] = {Field::BackgroundRed, Field::BackgroundGreen, Field::BackgroundBlue};
-    for (int c = 0; c < 3; ++c) {
-        if (settings.backgroundColor[c] != read.backgroundColor[c])
-            check.changes.append({Kind::Changed, colours[c], 0, read.backgroundColor[c], settings.backgroundColor[c]});
+    // The colour is listed after the other settings.
+    auto isColour = [](Setting id) { return id >= Setting::BackgroundRed && id <= Setting::BackgroundBlue; };
+    for (const bool colours : {false, true}) {
+        for (const Setting id : AllSettings) {
+            if (isColour(id) == colours && settings[id] != read[id])
+                check.changes.append({Kind::Changed, MapValueChange::of(id), 0, read[id], settings[id]});
+        }
     }
 
     // A flag on cell (0, 0) marks an empty entry: the table closes the gap.
@@ -140,13 +113,11 @@ MapCheck CheckReadMap(const MapFile &read)
         check.changes.append({Kind::Changed, Field::FlagCount, 0, read.flagCount, kept});
 
     // Cells and flags the grid cannot show are kept as they are, and listed.
-    for (int x = MapGrid::Size - 1; x >= 0; --x) {
-        for (int y = 0; y < MapGrid::Size; ++y) {
-            const int v = read.cells[x][y];
-            if (!MapLimits::CellValue.contains(v))
-                check.changes.append({Kind::Kept, Field::Cell, x * MapGrid::Size + y, v, v});
-        }
-    }
+    MapLayout::forEachCell([&](int x, int y) {
+        const int v = read.cells[x][y];
+        if (!MapLimits::CellValue.contains(v))
+            check.changes.append({Kind::Kept, Field::Cell, MapLimits::cellIndex(x, y), v, v});
+    });
     for (int j = 0; j < count; ++j) {
         if (!MapLimits::FlagCell.contains(read.flags[j].x))
             check.changes.append({Kind::Kept, Field::FlagX, j, read.flags[j].x, read.flags[j].x});

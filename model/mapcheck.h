@@ -17,17 +17,11 @@ namespace mobrex {
 struct MapValueChange
 {
     enum class Kind { Changed, Kept };
+    // The settings first, in their list's order and by their names there.
     enum class Field {
-        RaceHeight,
-        MatrixHeight,
-        GroundType,
-        ViewDistance,
-        CarDistance,
-        ScreenSize,
-        Angle,
-        BackgroundRed,
-        BackgroundGreen,
-        BackgroundBlue,
+#define MOBREX_SETTING_FIELD(Id, ...) Id,
+        MOBREX_SETTINGS(MOBREX_SETTING_FIELD)
+#undef MOBREX_SETTING_FIELD
         FlagCount,
         Cell,     // index: x * 16 + y
         FlagX,    // index: the flag's number
@@ -39,6 +33,8 @@ struct MapValueChange
     int index = 0; // the cell or flag, where the field has one
     int from = 0;  // as the file holds it
     int to = 0;    // as the editor holds it (the same for a kept value)
+
+    static Field of(Setting setting) { return Field(int(setting)); }
 
     // The value's name as the user knows it: "view distance", "cell (3, 4)".
     QString name() const;

@@ -200,43 +200,42 @@ MapFileResult ReadMapFile(const QByteArray &bytes, const QString &fileName)
     MapFile map;
 
     // Floats that stand for whole numbers must be finite and fit 16 bits.
+    // The fault named is the first in the file's order.
     QString floatError;
+    int floatErrorOffset = INT_MAX;
+    auto noteFloatError = [&](int offset, const QString &text) {
+        if (offset < floatErrorOffset) {
+            floatErrorOffset = offset;
+            floatError = text;
+        }
+    };
     auto wholeNumber = [&](int offset, const char *field) -> int16_t {
         const float v = in.floatAt(offset);
         if (const auto n = toInt16(v))
             return *n;
-        if (floatError.isEmpty())
-            floatError = QStringLiteral("the %1 at byte %2 is %3, not a whole number from -32768 to 32767")
-                             .arg(QLatin1String(field)).arg(offset).arg(double(v));
+        noteFloatError(offset, QStringLiteral("the %1 at byte %2 is %3, not a whole number from -32768 to 32767")
+                                   .arg(QLatin1String(field)).arg(offset).arg(double(v)));
         return 0;
     };
     auto flagCoordinate = [&](int offset, int flag, const char *axis) -> int16_t {
         const float v = in.floatAt(offset);
         if (const auto n = DecodeFlagCoordinate(v))
             return *n;
-        if (floatError.isEmpty())
-            floatError = QStringLiteral("the %1 of flag %2 at byte %3 is %4, which is no cell coordinate")
-                             .arg(QLatin1String(axis)).arg(flag).arg(offset).arg(double(v));
+        noteFloatError(offset, QStringLiteral("the %1 of flag %2 at byte %3 is %4, which is no cell coordinate")
+                                   .arg(QLatin1String(axis)).arg(flag).arg(offset).arg(double(v)));
         return 0;
     };
+    auto readInt16 = [&](int offset, const char *) { return in.int16At(offset); };
+    auto readFloat = wholeNumber;
 
-    map.raceHeight = wholeNumber(RaceHeight, "race height");
-    map.matrixHeightExtra = in.int16At(MatrixHeightExtra);
-    map.groundType = in.int16At(GroundType);
-    for (int c = 0; c < 3; ++c)
-        map.backgroundColor[c] = in.int16At(BackgroundColor + Int16Size * c);
-    map.viewDistance = in.int16At(ViewDistance);
-    map.carDistance = wholeNumber(CarDistance, "car distance");
+#define MOBREX_SETTING_READ(Id, member, name, key, offset, storage, held) map.member = read##storage(offset, name);
+    MOBREX_SETTINGS(MOBREX_SETTING_READ)
+#undef MOBREX_SETTING_READ
     for (int k = 0; k < 4; ++k)
         map.tiles[k] = in.int16At(Tiles + Int16Size * k);
-    for (int x = 15; x >= 0; --x) {
-        for (int y = 0; y < 16; ++y)
-            map.cells[x][y] = in.int16At(cellOffset(x, y));
-    }
+    forEachCell([&](int x, int y) { map.cells[x][y] = in.int16At(cellOffset(x, y)); });
     map.flags[0].x = flagCoordinate(Flag0X, 0, "x");
     map.flags[0].y = flagCoordinate(Flag0Y, 0, "y");
-    map.screenSize = in.int16At(ScreenSize);
-    map.angle = wholeNumber(Angle, "angle");
 
     const int16_t further = in.int16At(FurtherFlags);
     if (further > MaxFurtherFlags)
@@ -310,23 +309,14 @@ QByteArray EncodeMapFile(const MapFile &map)
 {
     const int count = qBound(1, int(map.flagCount), MaxFlags);
     QByteArray out(fileSize(count), '\0');
-    putFloat(out, RaceHeight, map.raceHeight);
-    putInt16(out, MatrixHeightExtra, map.matrixHeightExtra);
-    putInt16(out, GroundType, map.groundType);
-    for (int c = 0; c < 3; ++c)
-        putInt16(out, BackgroundColor + Int16Size * c, map.backgroundColor[c]);
-    putInt16(out, ViewDistance, map.viewDistance);
-    putFloat(out, CarDistance, map.carDistance);
+#define MOBREX_SETTING_WRITE(Id, member, name, key, offset, storage, held) put##storage(out, offset, map.member);
+    MOBREX_SETTINGS(MOBREX_SETTING_WRITE)
+#undef MOBREX_SETTING_WRITE
     for (int k = 0; k < 4; ++k)
         putInt16(out, Tiles + Int16Size * k, map.tiles[k]);
-    for (int x = 15; x >= 0; --x) {
-        for (int y = 0; y < 16; ++y)
-            putInt16(out, cellOffset(x, y), map.cells[x][y]);
-    }
+    forEachCell([&](int x, int y) { putInt16(out, cellOffset(x, y), map.cells[x][y]); });
     putFloat(out, Flag0X, EncodeFlagCoordinate(map.flags[0].x));
     putFloat(out, Flag0Y, EncodeFlagCoordinate(map.flags[0].y));
-    putInt16(out, ScreenSize, map.screenSize);
-    putFloat(out, Angle, map.angle);
     putInt16(out, FurtherFlags, static_cast<int16_t>(count - 1));
     for (int j = 1; j < count; ++j) {
         putFloat(out, flagOffset(j), EncodeFlagCoordinate(map.flags[j].x));

@@ -63,6 +63,9 @@ constexpr int Angle = 550;           // float
 constexpr int FurtherFlags = 554;    // int16: flagCount - 1
 constexpr int FlagTable = 556;       // (x, y) floats for flags 1 and on
 
+// How a setting is stored (the storage column of MOBREX_SETTINGS).
+enum class Storage { Int16, Float };
+
 constexpr int Int16Size = 2;
 constexpr int FloatSize = 4;
 constexpr int FlagSize = 2 * FloatSize;
@@ -79,8 +82,18 @@ constexpr qint64 MaxFileSize = qint64(1) << 20;
 constexpr int cellOffset(int x, int y) { return Cells + Int16Size * ((MapLimits::GridSize - 1 - x) * MapLimits::GridSize + y); }
 // Flag j >= 1 is stored at this offset.
 constexpr int flagOffset(int j) { return FlagTable + FlagSize * (j - 1); }
-// The size of a file holding n flags.
-constexpr int fileSize(int flags) { return 548 + FlagSize * flags; }
+// The size of a file holding n flags: where flag n would begin.
+constexpr int fileSize(int flags) { return flagOffset(flags); }
+static_assert(fileSize(1) == MinimumSize);
+// Calls cell(x, y) for every cell in the order the file stores them.
+template <class Cell>
+void forEachCell(Cell cell)
+{
+    for (int x = MapLimits::GridSize - 1; x >= 0; --x) {
+        for (int y = 0; y < MapLimits::GridSize; ++y)
+            cell(x, y);
+    }
+}
 } // namespace MapLayout
 
 // A flag's cell coordinate is stored as the centre of the cell on a scale of

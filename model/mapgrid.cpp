@@ -1,5 +1,6 @@
 #include "mapgrid.h"
 
+#include "mapfile.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ std::optional<int> cellIndex(double v)
 }
 
 } // namespace
+
+MapGrid MapGrid::fromMap(const MapFile &map)
+{
+    MapGrid grid;
+    MapLayout::forEachCell([&](int x, int y) { grid.m_cells[x][y] = map.cells[x][y]; });
+    Flags flags{};
+    for (int j = 0; j < map.flagCount && j < FlagCount; ++j)
+        flags[j] = Flag{float(map.flags[j].x), float(map.flags[j].y)};
+    grid.setFlags(flags);
+    return grid;
+}
 
 int32_t MapGrid::GetTile(double x, double y) const
 {
@@ -47,11 +59,15 @@ void MapGrid::setflagnr(int16_t nr)
 int16_t MapGrid::GetNoFlags()
 {
     sortFlags();
-    for (int16_t i = 0; i < FlagCount; ++i) {
-        if (m_flags[i].isEmpty())
-            return i;
-    }
-    return FlagCount;
+    return leadingFlags();
+}
+
+int16_t MapGrid::leadingFlags() const
+{
+    int16_t count = 0;
+    while (count < FlagCount && !m_flags[count].isEmpty())
+        ++count;
+    return count;
 }
 
 float MapGrid::GetFlagX(int16_t &nr) const
@@ -76,6 +92,15 @@ void MapGrid::SetFlagY(int16_t &nr, int16_t i)
 {
     nr = flagIndex(nr);
     m_flags[nr].y = i;
+}
+
+void MapGrid::setFlags(const Flags &flags)
+{
+    for (int16_t j = 0; j < FlagCount; ++j) {
+        int16_t nr = j;
+        SetFlagX(nr, static_cast<int16_t>(flags[j].x));
+        SetFlagY(nr, static_cast<int16_t>(flags[j].y));
+    }
 }
 
 void MapGrid::Clear()

@@ -7,6 +7,8 @@
 
 namespace mobrex {
 
+struct MapFile;
+
 // One entry of the flag table. Both fields hold whole cell coordinates;
 // (0, 0) marks an empty entry.
 struct Flag
@@ -39,10 +41,18 @@ public:
     using Cells = std::array<std::array<int32_t, Size>, Size>; // [x][y]
     using Flags = std::array<Flag, FlagCount>;
 
+    // The grid of a map as the editor holds it after opening (see
+    // CheckReadMap): its cells, and its flags in the order of the file.
+    static MapGrid fromMap(const MapFile &map);
+
     int32_t GetTile(double x, double y) const;
     void SetTile(double x, double y, int16_t tile);
     void setflagnr(int16_t nr);
+    // Closes the gaps in the flag table, then counts the flags.
     int16_t GetNoFlags();
+    // The flags before the first empty entry: the count of a table without
+    // gaps, and the one counting rule that GetNoFlags uses too.
+    int16_t leadingFlags() const;
     float GetFlagX(int16_t &nr) const;
     float GetFlagY(int16_t &nr) const;
     void SetFlagX(int16_t &nr, int16_t i);
@@ -50,6 +60,9 @@ public:
     int16_t GetFlagNr() const { return m_flagNr; }
     void Clear();
     void sortFlags();
+    // Puts a whole flag table in place, entry by entry as SetFlagX and
+    // SetFlagY put them: whole cell coordinates.
+    void setFlags(const Flags &flags);
 
     // Edit rules applied by the grid widget's mouse handling.
     bool PaintCell(int x, int y, int32_t value);

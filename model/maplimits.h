@@ -22,6 +22,11 @@ struct Range
 namespace MapLimits {
 constexpr int GridSize = 16; // cells on each side of the grid
 constexpr int FlagCount = 64; // entries of the flag table
+constexpr int CellCount = GridSize * GridSize;
+// A cell named by one number, x * 16 + y, and back.
+constexpr int cellIndex(int x, int y) { return x * GridSize + y; }
+constexpr int cellX(int index) { return index / GridSize; }
+constexpr int cellY(int index) { return index % GridSize; }
 constexpr Range RaceHeight{0, 1000}; // stored doubled: the window shows half
 constexpr int MatrixHeightMaximum = 1000;
 // The extra height keeps race height plus extra at 1 or more.
@@ -47,11 +52,17 @@ constexpr int MinimumFlagsToSave = 2;
 constexpr int wrapAngle(int barValue) { return AngleBar.clamp(barValue) % AngleTurn; }
 
 // A flag on cell (0, 0) marks an empty entry of the flag table: putting a
-// flag on the cross deletes it.
+// flag on the cross, which the grid draws there, deletes it.
 template <class Coordinate>
 constexpr bool isEmptyFlag(Coordinate x, Coordinate y)
 {
     return x == 0 && y == 0;
+}
+// The cell of the cross.
+template <class Coordinate>
+constexpr bool isCrossCell(Coordinate x, Coordinate y)
+{
+    return isEmptyFlag(x, y);
 }
 } // namespace MapLimits
 

@@ -1,20 +1,45 @@
 #include "mapsettings.h"
 
+#include <QtGlobal>
+
 namespace mobrex {
+
+int16_t &MapSettings::operator[](Setting setting)
+{
+    switch (setting) {
+#define MOBREX_SETTING_CASE(Id, member, ...)                                                                             \
+    case Setting::Id:                                                                                                   \
+        return member;
+        MOBREX_SETTINGS(MOBREX_SETTING_CASE)
+#undef MOBREX_SETTING_CASE
+    }
+    Q_UNREACHABLE();
+}
+
+const char *SettingName(Setting setting)
+{
+    switch (setting) {
+#define MOBREX_SETTING_CASE(Id, member, name, ...)                                                                       \
+    case Setting::Id:                                                                                                   \
+        return name;
+        MOBREX_SETTINGS(MOBREX_SETTING_CASE)
+#undef MOBREX_SETTING_CASE
+    }
+    Q_UNREACHABLE();
+}
 
 MapSettings HeldSettings(const MapSettings &s)
 {
-    MapSettings held = s;
-    held.raceHeight = static_cast<int16_t>(MapLimits::RaceHeight.clamp(s.raceHeight));
-    held.matrixHeightExtra = static_cast<int16_t>(MapLimits::MatrixHeightExtra(held.raceHeight).clamp(s.matrixHeightExtra));
-    held.groundType = static_cast<int16_t>(MapLimits::GroundType.contains(s.groundType) ? s.groundType : MapDefaults::GroundType);
-    for (int c = 0; c < 3; ++c)
-        held.backgroundColor[c] = static_cast<int16_t>(s.backgroundColor[c] & MapLimits::ColourComponent.maximum);
-    held.viewDistance = static_cast<int16_t>(MapLimits::ViewDistance.clamp(s.viewDistance));
-    held.carDistance = static_cast<int16_t>(MapLimits::CarDistance.clamp(s.carDistance));
-    held.screenSize = static_cast<int16_t>(MapLimits::ScreenSize.clamp(s.screenSize));
-    held.angle = static_cast<int16_t>(MapLimits::wrapAngle(s.angle));
-    return held;
+    // Each in the list's order, so that a rule may use the ones before it.
+    MapSettings h = s;
+#define MOBREX_SETTING_HOLD(Id, member, name, key, offset, storage, held)                                                \
+    {                                                                                                                   \
+        const int v = s.member;                                                                                         \
+        h.member = static_cast<int16_t>(held);                                                                          \
+    }
+    MOBREX_SETTINGS(MOBREX_SETTING_HOLD)
+#undef MOBREX_SETTING_HOLD
+    return h;
 }
 
 } // namespace mobrex

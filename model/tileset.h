@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,9 @@ struct TilesetCatalogue
     QStringList names;
 
     int count() const { return int(names.size()); }
+    // Whether entry is one the window lists; an empty catalogue lists
+    // entry 0 alone (its boxes filled by hand).
+    bool hasEntry(int entry) const { return entry >= 0 && entry < std::max(1, count()); }
 };
 
 // What reading the list gives: the records read completely before any fault,

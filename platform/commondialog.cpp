@@ -20,22 +20,14 @@ QString CommonDialog::qtFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-bool CommonDialog::ShowOpen(QWidget *parent)
+std::optional<QString> CommonDialog::ShowOpen(QWidget *parent, const QString &fileName)
 {
-    const auto name = m_services.getOpenFileName(parent, qtFilter(Filter), FileName);
-    if (!name)
-        return false;
-    FileName = *name;
-    return true;
+    return m_services.getOpenFileName(parent, qtFilter(Filter), fileName);
 }
 
-bool CommonDialog::ShowSave(QWidget *parent)
+std::optional<QString> CommonDialog::ShowSave(QWidget *parent, const QString &fileName)
 {
-    const auto name = m_services.getSaveFileName(parent, qtFilter(Filter), FileName);
-    if (!name)
-        return false;
-    FileName = *name;
-    return true;
+    return m_services.getSaveFileName(parent, qtFilter(Filter), fileName);
 }
 
 } // namespace mobrex

@@ -18,7 +18,6 @@ public:
     void Arm();
     void Disarm();
     bool isArmed() const { return m_timer.isActive(); }
-    int interval() const { return m_timer.interval(); }
 
 signals:
     void timeout();

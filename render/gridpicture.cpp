@@ -8,7 +8,7 @@ namespace mobrex {
 namespace {
 
 // The six colours of the grid, for cell values -1 to 4.
-constexpr std::array<uint32_t, 6> Palette = {
+constexpr std::array<uint32_t, MapLimits::CellValue.maximum - MapLimits::CellValue.minimum + 1> Palette = {
     RGB(127, 127, 127), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 0, 255),
 };
 
@@ -42,12 +42,12 @@ void drawCellBox(DrawSurface &surface, const MapGrid &grid, int x, int y)
 
 uint32_t GridPicture::paletteColour(int index)
 {
-    return Palette[index + 1];
+    return Palette[index - MapLimits::CellValue.minimum];
 }
 
 uint32_t GridPicture::cellColour(int32_t value)
 {
-    return value >= -1 && value <= 4 ? paletteColour(value) : FallbackColour;
+    return MapLimits::CellValue.contains(value) ? paletteColour(value) : FallbackColour;
 }
 
 QImage GridPicture::makeImage()
@@ -77,7 +77,7 @@ void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
         if (f.showsRing() && f.x == float(x) && f.y == float(y))
             drawRings(surface, grid, j);
     }
-    if (x == 0 && y == 0)
+    if (MapLimits::isCrossCell(x, y))
         drawCross(surface);
 }
 

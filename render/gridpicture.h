@@ -20,6 +20,9 @@ public:
     static constexpr int CellSize = 20;
     static constexpr int BoxInset = 2;  // a cell's box starts 2 px into its square
     static constexpr int BoxEnd = 18;   // and ends 18 px into it, both included
+    // Whether a point offset pixels into its cell's square (on each axis)
+    // lies in the cell's box, where the mouse acts.
+    static constexpr bool inCellBox(int offset) { return offset >= BoxInset && offset <= BoxEnd; }
     static constexpr uint32_t FallbackColour = 0x804000; // RGB(0, 64, 128): a cell value without a colour
 
     // The palette colour of an index from -1 to 4: cells of that value; 2 is

@@ -22,8 +22,6 @@ int32_t toPixel(float v)
     return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
 }
 
-constexpr int CrossCell = 0; // cell (0, 0) as x * MapGrid::Size + y
-
 } // namespace
 
 void PenTool::press(const Mouse &mouse)
@@ -76,13 +74,13 @@ void PenTool::action(int button, int shift, float px, float py, bool press)
     // above the widget falls out here together with the lines between cells.
     const int32_t rx = x % GridPicture::CellSize;
     const int32_t ry = y % GridPicture::CellSize;
-    if (rx >= 2 && rx <= 18 && ry >= 2 && ry <= 18) {
+    if (GridPicture::inCellBox(rx) && GridPicture::inCellBox(ry)) {
         const int col = x / GridPicture::CellSize;
         const int row = y / GridPicture::CellSize;
         // A held button dragged past the right or lower edge: no event.
         if (col >= MapGrid::Size || row >= MapGrid::Size)
             return;
-        const int cell = col * MapGrid::Size + row;
+        const int cell = MapLimits::cellIndex(col, row);
         const int32_t before = document.grid().GetTile(col, row);
         if (button == 1) {
             if (shift == 0) {
@@ -92,7 +90,7 @@ void PenTool::action(int button, int shift, float px, float py, bool press)
             } else if (shift == 2) {
                 // On the cross, moves inside the cell delete nothing more:
                 // one deletion per press or per entry into the cell.
-                const bool again = cell == CrossCell && m_lastCell == CrossCell;
+                const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
                 if (!again && document.placeFlag(col, row))
                     m_host.redrawChanged();
             }

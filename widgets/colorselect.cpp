@@ -2,6 +2,7 @@
 
 #include "clicklabel.h"
 #include "colour.h"
+#include "maplimits.h"
 #include "services.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
 
         Color[i] = new QScrollBar(Qt::Horizontal, this);
         Color[i]->setGeometry(kBarLeft, i * kRowPitch, kWidth - kBarLeft, kRowHeight);
-        Color[i]->setRange(0, 255);
+        Color[i]->setRange(MapLimits::ColourComponent.minimum, MapLimits::ColourComponent.maximum);
         Color[i]->setSingleStep(1);
         Color[i]->setPageStep(16);
         Color[i]->setValue(0);
@@ -51,7 +52,7 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
 
         QScrollBar *bar = Color[i];
         connect(bar, &QScrollBar::valueChanged, this, &ColorSelect::barChanged);
-        connect(lbl[i], &ClickLabel::clicked, this, [bar] { bar->setValue(bar->value() ^ 255); });
+        connect(lbl[i], &ClickLabel::clicked, this, [bar] { bar->setValue(bar->value() ^ MapLimits::ColourComponent.maximum); });
     }
 
     // Tab goes from the swatch up the bars, blue first.
@@ -80,7 +81,7 @@ void ColorSelect::setcolor(const int16_t &index, const int16_t &value)
 {
     if (index < 0 || index > 2)
         return;
-    Color[index]->setValue(value & 255);
+    Color[index]->setValue(value & MapLimits::ColourComponent.maximum);
 }
 
 QSize ColorSelect::sizeHint() const
@@ -173,9 +174,11 @@ void ColorSelect::ColorDlg()
     if (picked && picked->isValid()) {
         const uint32_t c = RgbFromColor(*picked);
         // One bar at a time: each one that moves reports its own change.
-        Color[0]->setValue(int(c & 255));
-        Color[1]->setValue(int((c / 256) & 255));
-        Color[2]->setValue(int((c / 65536) & 255));
+        // The colour as the dialog gives it: red in the low byte.
+        constexpr int Mask = MapLimits::ColourComponent.maximum;
+        Color[0]->setValue(int(c & Mask));
+        Color[1]->setValue(int((c >> 8) & Mask));
+        Color[2]->setValue(int((c >> 16) & Mask));
     }
     emit colourDialogClosed();
 }

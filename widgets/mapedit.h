@@ -49,7 +49,8 @@ public:
     int16_t GetFlagNr() const { return grid().GetFlagNr(); }
     void RefreshFlags();
     void Clear();
-    void sortFlags() { m_document.sortFlags(); }
+    // Closes the gaps in the flag table; the document announces the count.
+    void sortFlags() { m_document.settleFlags(); }
 
     // The active tool, by its key in ToolRegistry; an unknown key changes
     // nothing. A drag under way in the old tool is cancelled.
@@ -74,10 +75,6 @@ public:
     // side.
     void setPartialRedraw(bool on) { m_partialRedraw = on; }
     const QImage &picture() const { return m_picture; }
-    // The colour a cell value is drawn in; values without a palette entry
-    // get FallbackColour.
-    static uint32_t CellColour(int32_t value) { return GridPicture::cellColour(value); }
-    static constexpr uint32_t FallbackColour = GridPicture::FallbackColour;
 
 signals:
     void Edited();

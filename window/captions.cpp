@@ -1,5 +1,7 @@
 #include "captions.h"
 
+#include "maplimits.h"
+
 #include <QLocale>
 
 namespace mobrex::Captions {
@@ -29,13 +31,22 @@ QString carDistance(int value)
     return QString::number(value);
 }
 
-QString raceHeight(int barValue)
+namespace {
+
+// Half of the bar's value (0 or more), with the decimal separator given.
+QString raceHeightText(int barValue, const QString &decimalPoint)
 {
-    // Half of the bar's value (0 or more), with the locale's decimal separator.
     QString text = QString::number(barValue / 2);
     if (barValue % 2 != 0)
-        text += QLocale().decimalPoint() + QLatin1Char('5');
+        text += decimalPoint + QLatin1Char('5');
     return QStringLiteral("Race Height: ") + text;
+}
+
+} // namespace
+
+QString raceHeight(int barValue)
+{
+    return raceHeightText(barValue, QLocale().decimalPoint());
 }
 
 QString maxMatrixHeight(int sum)
@@ -56,6 +67,46 @@ QString flagCell(float x, float y)
 QString totalFlags(int count)
 {
     return QStringLiteral("Total Flags: ") + QString::number(count);
+}
+
+QString screenSizeAtStart()
+{
+    return QStringLiteral("Screen size: ") + QString::number(MapDefaults::ScreenSize);
+}
+
+QString raceHeightAtStart()
+{
+    return raceHeightText(MapDefaults::RaceHeight, QStringLiteral(","));
+}
+
+QString maxMatrixHeightAtStart()
+{
+    return maxMatrixHeight(MapDefaults::RaceHeight + MapDefaults::MatrixHeightExtra);
+}
+
+QString currentFlagAtStart()
+{
+    return currentFlag(0);
+}
+
+QString flagCellAtStart()
+{
+    return flagCell(0, 0);
+}
+
+QString totalFlagsAtStart()
+{
+    return totalFlags(0);
+}
+
+QString carDistanceAtStart()
+{
+    return carDistance(MapDefaults::CarDistance);
+}
+
+QString angleAtStart()
+{
+    return angle(MapDefaults::Angle);
 }
 
 QString level(std::optional<qint64> level)

@@ -14,16 +14,17 @@ namespace mobrex {
 // locale's decimal separator.
 namespace Captions {
 
-// As the window opens, before any handler has run: the screen size with a
-// small s and the race height with a comma, whatever the locale.
-inline const char *const ScreenSizeAtStart = "Screen size: 200";
-inline const char *const RaceHeightAtStart = "Race Height: 0,5";
-inline const char *const MaxMatrixHeightAtStart = "Max matrix height: 1";
-inline const char *const CurrentFlagAtStart = "Current Flag Nr.: 0";
-inline const char *const FlagCellAtStart = "X: 0 - Y: 0";
-inline const char *const TotalFlagsAtStart = "Total Flags: 0";
-inline const char *const CarDistanceAtStart = "8";
-inline const char *const AngleAtStart = "0";
+// As the window opens, before any handler has run, for a new map's values
+// (MapDefaults): the screen size with a small s and the race height with a
+// comma, whatever the locale.
+QString screenSizeAtStart();
+QString raceHeightAtStart();
+QString maxMatrixHeightAtStart();
+QString currentFlagAtStart();
+QString flagCellAtStart();
+QString totalFlagsAtStart();
+QString carDistanceAtStart();
+QString angleAtStart();
 inline const char *const LevelAtStart = "0";
 
 QString screenSize(int value);

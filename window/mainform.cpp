@@ -38,7 +38,7 @@ QWidget *prepareWindow(QWidget *window)
 MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
-    , m_toolbar(prepareWindow(this), m_document.undoStack())
+    , m_toolbar(prepareWindow(this), m_document)
     , m_ui(this, m_document, services)
     , m_gestures(m_document)
     , m_commands(this, services, m_document)
@@ -48,7 +48,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     connectHandlers();
     watchGestures();
     startUp(tilelistPath);
-    updateTitle();
+    updateTitle(QString(), false);
 }
 
 MainForm::~MainForm()
@@ -90,8 +90,8 @@ void MainForm::connectHandlers()
     connect(&m_document, &MapDocument::replaced, this, &MainForm::showReplaced);
     connect(&m_document, &MapDocument::currentFlagChanged, this, &MainForm::showCurrentFlag);
     connect(&m_document, &MapDocument::flagsCounted, this, &MainForm::showFlagCount);
-    connect(&m_document, &MapDocument::fileNameChanged, this, &MainForm::updateTitle);
-    connect(&m_document, &MapDocument::modifiedChanged, this, &MainForm::updateTitle);
+    connect(&m_document, &MapDocument::fileNameChanged, this, [this](const QString &name) { updateTitle(name, isWindowModified()); });
+    connect(&m_document, &MapDocument::modifiedChanged, this, [this](bool modified) { updateTitle(windowFilePath(), modified); });
 }
 
 // Continuous changes of one control merge into one undo step: a press of
@@ -153,6 +153,10 @@ std::array<QLineEdit *, 4> MainForm::tileBoxes()
 
 // --- What the document announces ---------------------------------------------
 
+// Each setting has its control; a new one needs its control here and a
+// handler that calls MapDocument::setSetting.
+static_assert(SettingCount == 10, "every setting needs its control in showDocument");
+
 void MainForm::showDocument(const MapState &s)
 {
     const bool wasShowing = std::exchange(m_showing, true);
@@ -198,7 +202,7 @@ void MainForm::showReplaced(const MapState &s)
     which = 1;
     m_ui.DistView1->setdist(which, s.carDistance);
     m_ui.MapEdit1->Refresh();
-    showFlagCount(FlagStatus::of(s.grid));
+    // The flag labels follow from flagsCounted, which comes next.
 }
 
 // The current flag handler of the flag bar, once the document has limited
@@ -224,11 +228,11 @@ void MainForm::showFlagCount(const FlagStatus &flags)
     m_ui.FlagXY->setText(Captions::flagCell(flags.x, flags.y));
 }
 
-void MainForm::updateTitle()
+// The window keeps the file name and the modified state the document last
+// announced; each signal brings one of them.
+void MainForm::updateTitle(const QString &name, bool modified)
 {
-    const QString name = m_document.fileName();
     setWindowFilePath(name);
-    const bool modified = m_document.isModified();
     // "Mobrex" alone before any file, with the marker only once changed.
     if (name.isEmpty())
         setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
@@ -329,7 +333,7 @@ void MainForm::Timer1_Timer()
     m_ui.MapEdit1->Refresh();
     m_ui.DistView1->Refresh();
     Timer1.Disarm();
-    const QString fileName = m_document.fileName();
+    const QString fileName = windowFilePath();
     std::optional<qint64> level;
     if (fileName.size() > 8)
         level = LevelFromFileName(fileName);
@@ -368,6 +372,7 @@ void MainForm::TB_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Test")) {
         m_commands.testMap();
     } else if (key == QLatin1String("undo")) {
+        // The document's history actions leave their triggering to here.
         m_document.undo();
     } else if (key == QLatin1String("redo")) {
         m_document.redo();
@@ -375,9 +380,12 @@ void MainForm::TB_ButtonClick(const QString &key)
     Timer1.Arm();
 }
 
+// The values of a new map: one undo step, or none when the map is new
+// already. The tile boxes go back to entry 0's numbers also when entry 0 is
+// selected already.
 void MainForm::ResetMap()
 {
-    m_commands.newMap();
+    m_document.newMap();
 }
 
 void MainForm::openAtStartup(const QString &fileName)

@@ -70,7 +70,7 @@ private:
     void showTileBoxes(const MapState &state);
     void showCurrentFlag(const FlagStatus &flags);
     void showFlagCount(const FlagStatus &flags);
-    void updateTitle();
+    void updateTitle(const QString &name, bool modified);
 
     // The handlers.
     void TB_ButtonClick(const QString &key);

@@ -74,8 +74,8 @@ MainFormLayout::MainFormLayout(QWidget *window, MapDocument &document, Services 
     MatrixHeightSB[0] = makeBar(Frame[2], Qt::Vertical, {8, 16, 17, 145}, MapLimits::RaceHeight, MapDefaults::RaceHeight);
     MatrixHeightSB[1] = makeBar(Frame[2], Qt::Vertical, {32, 16, 17, 145}, MapLimits::MatrixHeightExtra(MapDefaults::RaceHeight),
                                 MapDefaults::MatrixHeightExtra);
-    MatrixHeighttestlbl[0] = makeLabel(Frame[2], QLatin1String(Captions::RaceHeightAtStart), {8, 168, 121, 17}, QColor(0, 0, 128));
-    MatrixHeighttestlbl[1] = makeLabel(Frame[2], QLatin1String(Captions::MaxMatrixHeightAtStart), {8, 184, 121, 17}, QColor(0, 0, 128));
+    MatrixHeighttestlbl[0] = makeLabel(Frame[2], Captions::raceHeightAtStart(), {8, 168, 121, 17}, QColor(0, 0, 128));
+    MatrixHeighttestlbl[1] = makeLabel(Frame[2], Captions::maxMatrixHeightAtStart(), {8, 184, 121, 17}, QColor(0, 0, 128));
     Frame[9] = makeFrame(Frame[2], QStringLiteral("Level:"), {88, 0, 49, 41});
     LevelNr = makeLabel(Frame[9], QLatin1String(Captions::LevelAtStart), {16, 16, 17, 17}, QColor(), Qt::AlignRight | Qt::AlignVCenter);
 
@@ -95,26 +95,26 @@ MainFormLayout::MainFormLayout(QWidget *window, MapDocument &document, Services 
     DistView1->move(8, 16);
     DistViewSB[0] = makeBar(Frame[3], Qt::Vertical, {32, 16, 17, 161}, MapLimits::ViewDistance, MapDefaults::ViewDistance, 10);
     DistViewSB[1] = makeBar(Frame[3], Qt::Vertical, {56, 112, 17, 65}, MapLimits::CarDistance, MapDefaults::CarDistance, 5);
-    CarDistLbl = makeLabel(Frame[3], QLatin1String(Captions::CarDistanceAtStart), {56, 88, 17, 17}, QColor(),
+    CarDistLbl = makeLabel(Frame[3], Captions::carDistanceAtStart(), {56, 88, 17, 17}, QColor(),
                            Qt::AlignRight | Qt::AlignVCenter);
 
     Frame[7] = makeFrame(window, QStringLiteral("Flags"), {480, 232, 137, 137});
     const QColor flagText(64, 64, 0);
-    CurFlagNr = makeLabel(Frame[7], QLatin1String(Captions::CurrentFlagAtStart), {8, 16, 121, 17}, flagText, Qt::AlignCenter);
+    CurFlagNr = makeLabel(Frame[7], Captions::currentFlagAtStart(), {8, 16, 121, 17}, flagText, Qt::AlignCenter);
     CurFlagSB = makeBar(Frame[7], Qt::Horizontal, {8, 32, 121, 17}, MapLimits::CurrentFlag, 0);
-    FlagXY = makeLabel(Frame[7], QLatin1String(Captions::FlagCellAtStart), {8, 56, 121, 17}, flagText, Qt::AlignCenter);
+    FlagXY = makeLabel(Frame[7], Captions::flagCellAtStart(), {8, 56, 121, 17}, flagText, Qt::AlignCenter);
     Label2 = makeLabel(Frame[7], QStringLiteral("Deleting A Flag:"), {8, 72, 121, 17}, QColor(192, 0, 0), Qt::AlignCenter);
     Label1 = makeLabel(Frame[7], QStringLiteral("Put the flag on the cross in the uperleft corner."), {8, 87, 121, 27},
                        QColor(128, 0, 0), Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
-    NoFlags = makeLabel(Frame[7], QLatin1String(Captions::TotalFlagsAtStart), {8, 113, 121, 17}, QColor(0, 64, 64), Qt::AlignCenter);
+    NoFlags = makeLabel(Frame[7], Captions::totalFlagsAtStart(), {8, 113, 121, 17}, QColor(0, 64, 64), Qt::AlignCenter);
 
     Frame[6] = makeFrame(window, QStringLiteral("Screen Size"), {496, 376, 121, 65});
     ScreensizeSB = makeBar(Frame[6], Qt::Horizontal, {8, 16, 105, 17}, MapLimits::ScreenSize, MapDefaults::ScreenSize, 10);
-    Screensize = makeLabel(Frame[6], QLatin1String(Captions::ScreenSizeAtStart), {8, 40, 105, 17}, QColor(0, 128, 0));
+    Screensize = makeLabel(Frame[6], Captions::screenSizeAtStart(), {8, 40, 105, 17}, QColor(0, 128, 0));
 
     Frame[8] = makeFrame(window, QStringLiteral("Angle:"), {568, 40, 49, 185});
-    Angle = makeLabel(Frame[8], QLatin1String(Captions::AngleAtStart), {8, 24, 33, 17}, QColor(0, 0, 255), Qt::AlignCenter);
+    Angle = makeLabel(Frame[8], Captions::angleAtStart(), {8, 24, 33, 17}, QColor(0, 0, 255), Qt::AlignCenter);
     AngleSB = makeBar(Frame[8], Qt::Vertical, {16, 48, 17, 129}, MapLimits::AngleBar, MapDefaults::Angle, 15);
 }
 

@@ -1,6 +1,7 @@
 #include "maintoolbar.h"
 
 #include "mainformlayout.h"
+#include "mapdocument.h"
 #include "toolbaricons.h"
 #include "toolregistry.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QUndoStack>
 
 namespace mobrex {
 
@@ -39,7 +39,7 @@ bool matchesAny(const QKeyEvent *event, const QList<QKeySequence> &keys)
 
 } // namespace
 
-MainToolbar::MainToolbar(QWidget *window, QUndoStack *undoStack)
+MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
 {
     TB = new QToolBar(window);
     TB->setGeometry(MainFormLayout::ToolbarGeometry);
@@ -61,8 +61,15 @@ MainToolbar::MainToolbar(QWidget *window, QUndoStack *undoStack)
     };
     for (const auto &b : buttons) {
         const QString key = QLatin1String(b.key);
-        ImageList1.insert(key, ToolbarIcon(key));
-        QAction *action = TB->addAction(ImageList1.value(key), key);
+        QAction *action = nullptr;
+        if (key == QLatin1String("undo"))
+            action = m_undo = document.createUndoAction(TB);
+        else if (key == QLatin1String("redo"))
+            action = m_redo = document.createRedoAction(TB);
+        else
+            action = new QAction(key, TB);
+        action->setIcon(ToolbarIcon(key));
+        TB->addAction(action);
         action->setData(key);
         action->setShortcuts(b.shortcuts);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -70,15 +77,6 @@ MainToolbar::MainToolbar(QWidget *window, QUndoStack *undoStack)
         if (key == QLatin1String("Test"))
             tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
         action->setToolTip(tip);
-        if (key == QLatin1String("undo")) {
-            m_undo = action;
-            action->setEnabled(undoStack->canUndo());
-            connect(undoStack, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
-        } else if (key == QLatin1String("redo")) {
-            m_redo = action;
-            action->setEnabled(undoStack->canRedo());
-            connect(undoStack, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
-        }
     }
     connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) {
         // The tools and the route's buttons say so by signals of their own.

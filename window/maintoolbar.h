@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QHash>
-#include <QIcon>
 #include <QObject>
 
 class QAction;
 class QActionGroup;
 class QLineEdit;
 class QToolBar;
-class QUndoStack;
 class QWidget;
 
 namespace mobrex {
 
+class MapDocument;
+
 // The toolbar TB with its buttons and their keys: new, open, save, Test,
 // undo and redo, each with the platform's keys (Ctrl+Y redoes too, on every
-// platform), and Ctrl+Q to close the window. Undo and redo are enabled as
-// the undo stack allows. In a typing box the undo and redo keys undo the
+// platform), and Ctrl+Q to close the window. Undo and redo are the
+// document's history actions, enabled and named as its history allows. In a typing box the undo and redo keys undo the
 // box's own typing while it has some to undo, and the map's steps
 // otherwise.
 class MainToolbar : public QObject
@@ -24,7 +23,7 @@ class MainToolbar : public QObject
     Q_OBJECT
 
 public:
-    MainToolbar(QWidget *window, QUndoStack *undoStack);
+    MainToolbar(QWidget *window, const MapDocument &document);
 
     // A box whose own typing the undo and redo keys reach first.
     void watchTypingBox(QLineEdit *box);
@@ -32,7 +31,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QToolBar *TB;
-    QHash<QString, QIcon> ImageList1;
 
     // The button of a tool, by its key in ToolRegistry.
     QAction *toolAction(const QString &key) const { return m_tools.value(key); }

@@ -23,23 +23,14 @@ MapCommands::MapCommands(QWidget *window, Services &services, MapDocument &docum
     CDlg.Filter = QStringLiteral("Race Map|Race*.Map");
 }
 
-// The values of a new map: one undo step, or none when the map is new
-// already. The tile boxes go back to entry 0's numbers also when entry 0 is
-// selected already.
-void MapCommands::newMap()
-{
-    m_document.newMap();
-}
-
 void MapCommands::openMap()
 {
-    CDlg.FileName = m_document.fileName();
-    if (!CDlg.ShowOpen(m_window) || CDlg.FileName.isEmpty())
+    const std::optional<QString> fileName = CDlg.ShowOpen(m_window, m_document.fileName());
+    if (!fileName || fileName->isEmpty())
         return;
     // A file that cannot be read leaves the map on screen, and the file name
     // it was known by, as they were.
-    const QString fileName = CDlg.FileName;
-    tellOpened(m_document.open(fileName), fileName, false);
+    tellOpened(m_document.open(*fileName), *fileName, false);
 }
 
 void MapCommands::openAtStartup(const QString &fileName)
@@ -64,13 +55,12 @@ void MapCommands::tellOpened(const MapDocument::OpenResult &result, const QStrin
 
 void MapCommands::saveMap()
 {
-    CDlg.FileName = m_document.fileName();
-    const bool confirmed = CDlg.ShowSave(m_window);
-    if (confirmed)
-        m_document.setFileName(CDlg.FileName);
+    const std::optional<QString> fileName = CDlg.ShowSave(m_window, m_document.fileName());
+    if (fileName)
+        m_document.setFileName(*fileName);
     const int16_t flags = m_document.countFlags();
-    if (flags >= MapLimits::MinimumFlagsToSave && confirmed && !CDlg.FileName.isEmpty()) {
-        const QString error = m_document.save(CDlg.FileName);
+    if (flags >= MapLimits::MinimumFlagsToSave && fileName && !fileName->isEmpty()) {
+        const QString error = m_document.save(*fileName);
         if (!error.isEmpty())
             m_services.message(m_window, error, NotSaved);
     } else if (flags < MapLimits::MinimumFlagsToSave) {

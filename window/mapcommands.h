@@ -22,7 +22,6 @@ class MapCommands
 public:
     MapCommands(QWidget *window, Services &services, MapDocument &document);
 
-    void newMap();
     void openMap();
     // Opens fileName as the start of the undo history.
     void openAtStartup(const QString &fileName);

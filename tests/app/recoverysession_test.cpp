@@ -116,13 +116,13 @@ TEST_F(RecoverySessionTest, EachWayTheEditorEndsAndWhatTheNextStartShows)
             EXPECT_EQ(ui(next->form).MapEdit1->GetTile(5, 6), 1);
             EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Race3.Map[*] \u2014 Mobrex"));
             EXPECT_TRUE(next->form.isWindowModified());
-            EXPECT_EQ(doc.undoStack()->undoText(), QStringLiteral("Restore unsaved map"));
+            EXPECT_EQ(doc.undoText(), QStringLiteral("Restore unsaved map"));
             click(next->form, QStringLiteral("undo"));
         }
         // The start as it is without any copy.
         EXPECT_EQ(next->form.windowTitle(), QStringLiteral("Mobrex"));
         EXPECT_FALSE(next->form.isWindowModified());
-        EXPECT_FALSE(doc.undoStack()->canUndo());
+        EXPECT_FALSE(doc.canUndo());
         EXPECT_TRUE(doc.state() == MapState::defaults(doc.tilesets()));
         next->form.close();
         EXPECT_TRUE(copies().isEmpty()) << copies().join(' ').toStdString();
@@ -217,7 +217,7 @@ TEST_F(RecoverySessionTest, AnUnwritableFolderIsToldOnceAndEditingGoesOn)
     ASSERT_EQ(editor->services.messages.size(), 1);
     EXPECT_EQ(editor->services.messages[0].title, QStringLiteral("Unsaved Changes"));
     EXPECT_EQ(editor->form.document().state().grid.GetTile(2, 3), 1);
-    EXPECT_EQ(editor->form.document().undoStack()->count(), 3);
+    EXPECT_EQ(editor->form.document().stepCount(), 3);
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(MapCommandTest, UndoAndRedoGiveBackEachStepsMapsAfterRandomEdits)
     for (quint32 seed = 1; seed <= 20; ++seed) {
         RandomEdits edits(seed);
         MapDocument &doc = edits.doc;
-        QUndoStack &stack = *doc.undoStack();
+        const MapDocument &stack = doc;
         // The map and name each step began with and made, by step.
         std::vector<std::pair<MapState, QString>> before, after;
         for (int round = 0; round < 300; ++round) {
@@ -150,7 +150,7 @@ TEST(MapCommandTest, UndoAndRedoGiveBackEachStepsMapsAfterRandomEdits)
                 // Back and forth through the history, checking each map.
                 const bool back = edits.pick(0, 1) == 0;
                 for (int n = edits.pick(1, 8); n > 0 && (back ? stack.canUndo() : stack.canRedo()); --n) {
-                    const int index = stack.index();
+                    const int index = stack.stepIndex();
                     back ? doc.undo() : doc.redo();
                     const auto &want = back ? before[index - 1] : after[index];
                     ASSERT_EQ(shownAgain(doc, want), "")
@@ -158,12 +158,12 @@ TEST(MapCommandTest, UndoAndRedoGiveBackEachStepsMapsAfterRandomEdits)
                 }
                 continue;
             }
-            const int index = stack.index();
+            const int index = stack.stepIndex();
             const MapState state = doc.state();
             const QString name = doc.fileName();
             edits.act();
-            ASSERT_LE(stack.index(), index + 1);
-            if (stack.index() == index + 1) {
+            ASSERT_LE(stack.stepIndex(), index + 1);
+            if (stack.stepIndex() == index + 1) {
                 before.resize(index);
                 after.resize(index);
                 before.emplace_back(state, name);
@@ -171,7 +171,7 @@ TEST(MapCommandTest, UndoAndRedoGiveBackEachStepsMapsAfterRandomEdits)
             }
         }
         while (stack.canUndo()) {
-            const int index = stack.index();
+            const int index = stack.stepIndex();
             doc.undo();
             ASSERT_EQ(shownAgain(doc, before[index - 1]), "")
                 << "seed " << seed << ", last undo of step " << index;

@@ -116,7 +116,7 @@ TEST_F(Document, TheCurrentFlagStaysAtMostOnePastTheLastAndIsAnnouncedEvenUnchan
 {
     placeFlags({{1, 1}, {2, 1}, {3, 1}});
     QSignalSpy announced(&doc, &MapDocument::currentFlagChanged);
-    const int steps = doc.undoStack()->count();
+    const int steps = doc.stepCount();
     doc.setCurrentFlag(10);
     ASSERT_EQ(announced.size(), 1);
     const auto flags = announced[0][0].value<FlagStatus>();
@@ -126,7 +126,7 @@ TEST_F(Document, TheCurrentFlagStaysAtMostOnePastTheLastAndIsAnnouncedEvenUnchan
     doc.setCurrentFlag(1);
     EXPECT_EQ(announced.size(), 3);
     EXPECT_EQ(announced[2][0].value<FlagStatus>().x, 2.0f);
-    EXPECT_EQ(doc.undoStack()->count(), steps) << "picking a flag is no step";
+    EXPECT_EQ(doc.stepCount(), steps) << "picking a flag is no step";
 }
 
 TEST_F(Document, SettlingTheFlagsClosesTheGapOfADeletedFlagAndSaysWhatTheLabelsShow)
@@ -148,23 +148,23 @@ TEST_F(Document, SettlingTheFlagsClosesTheGapOfADeletedFlagAndSaysWhatTheLabelsS
 
 TEST_F(Document, ChangesOfOneValueInOneGestureMergeAndABackAndForthLeavesNoStep)
 {
-    QUndoStack &stack = *doc.undoStack();
+    const MapDocument &stack = doc;
     doc.beginGesture();
     for (int size = 199; size >= 150; --size)
         doc.setScreenSize(size);
     doc.setAngle(10); // another value: a step of its own
-    EXPECT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.stepCount(), 2);
 
     doc.beginGesture(); // a new gesture ends the last one
     doc.setScreenSize(160);
     doc.setScreenSize(150);
-    EXPECT_EQ(stack.count(), 2) << "a gesture that ends where it began";
+    EXPECT_EQ(stack.stepCount(), 2) << "a gesture that ends where it began";
 
     doc.endGesture();
     EXPECT_FALSE(doc.inGesture());
     doc.setScreenSize(140);
     doc.setScreenSize(130);
-    EXPECT_EQ(stack.count(), 4) << "without a gesture every change is a step";
+    EXPECT_EQ(stack.stepCount(), 4) << "without a gesture every change is a step";
     doc.undo();
     doc.undo();
     doc.undo();
@@ -180,25 +180,25 @@ TEST_F(Document, AColourPickedInOneGestureIsOneStep)
     doc.setBackgroundColor(0x12, 0x34, 0);
     doc.setBackgroundColor(0x12, 0x34, 0x56);
     doc.endGesture();
-    EXPECT_EQ(doc.undoStack()->count(), 1);
+    EXPECT_EQ(doc.stepCount(), 1);
     doc.undo();
     EXPECT_EQ(doc.state().backgroundColor, (std::array<int16_t, 3>{0, 0, 0}));
 }
 
 TEST_F(Document, AStrokeIsOneStepOnlyWhenASaveWouldWriteOtherBytes)
 {
-    QUndoStack &stack = *doc.undoStack();
+    const MapDocument &stack = doc;
     doc.beginStroke();
     for (int x = 0; x < 16; ++x)
         doc.paintCell(x, 3, 1);
     doc.endStroke();
-    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.stepCount(), 1);
 
     doc.beginStroke();
     doc.setFlagNr(0);
     doc.paintCell(0, 3, 1);
     doc.endStroke();
-    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.stepCount(), 1);
 
     doc.undo();
     EXPECT_EQ(doc.grid().GetTile(7, 3), 0);
@@ -243,7 +243,7 @@ TEST_F(Document, EveryWholeReplacementIsAnnouncedWithItsState)
 
     doc.start();
     EXPECT_EQ(replaced.size(), 5);
-    EXPECT_EQ(doc.undoStack()->count(), 0) << "the start of the history";
+    EXPECT_EQ(doc.stepCount(), 0) << "the start of the history";
     EXPECT_TRUE(doc.fileName().isEmpty());
 }
 
@@ -252,10 +252,10 @@ TEST_F(Document, AnOpenIsOneStepWithItsFileNameAndAFileThatCannotBeReadChangesNo
     const QString first = writeMap("Race3.Map", mapBytes(3));
     const QString second = writeMap("Race5.Map", mapBytes(5));
     ASSERT_TRUE(doc.openAsStart(first).opened);
-    EXPECT_EQ(doc.undoStack()->count(), 0);
+    EXPECT_EQ(doc.stepCount(), 0);
     EXPECT_FALSE(doc.isModified());
     ASSERT_TRUE(doc.open(second).opened);
-    EXPECT_EQ(doc.undoStack()->count(), 1);
+    EXPECT_EQ(doc.stepCount(), 1);
     doc.undo();
     EXPECT_EQ(doc.fileName(), first);
     EXPECT_EQ(doc.grid().flags()[3], Flag{}) << "the map of three flags again";
@@ -270,19 +270,59 @@ TEST_F(Document, AnOpenIsOneStepWithItsFileNameAndAFileThatCannotBeReadChangesNo
     EXPECT_EQ(replaced.size(), 0);
 }
 
-TEST_F(Document, GridOperationsOutsideAStrokeMakeNoStepAndAnnounceNothing)
+// No change of the map goes around the history: a grid operation outside
+// a stroke is a step of its own, announced once, and undo takes it back.
+TEST_F(Document, GridOperationsOutsideAStrokeAreOneStepAndOneSignalEach)
 {
-    QSignalSpy changed(&doc, &MapDocument::valuesChanged);
+    QSignalSpy changed(&doc, &MapDocument::changed);
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"setTile", [&] { doc.setTile(3, 4, 2); }},
+        {"setFlagX", [&] { int16_t nr = 0; doc.setFlagX(nr, 5); }},
+        {"setFlagY", [&] { int16_t nr = 0; doc.setFlagY(nr, 6); }},
+        {"paintCell", [&] { doc.paintCell(7, 7, -1); }},
+        {"placeFlag", [&] { doc.placeFlag(8, 8); }},
+        {"clearGrid", [&] { doc.clearGrid(); }},
+    };
+    for (const auto &e : edits) {
+        const MapState before = doc.state();
+        const int steps = doc.stepCount();
+        changed.clear();
+        e.edit();
+        EXPECT_EQ(doc.stepCount(), steps + 1) << e.name;
+        EXPECT_EQ(changed.size(), 1) << e.name;
+        doc.undo();
+        EXPECT_TRUE(doc.state().savesSameAs(before)) << e.name;
+        doc.redo();
+    }
+    EXPECT_EQ(doc.grid().GetTile(3, 4), 0) << "cleared at the end";
+
+    // The current flag rides along and is announced; no step.
+    QSignalSpy current(&doc, &MapDocument::currentFlagChanged);
+    const int steps = doc.stepCount();
+    doc.setFlagNr(-3);
+    EXPECT_EQ(doc.grid().GetFlagNr(), 0);
+    EXPECT_EQ(current.size(), 1);
+    EXPECT_EQ(doc.countFlags(), 0);
+    EXPECT_EQ(doc.stepCount(), steps);
+}
+
+// Whatever moves the history, the map shown follows: the document speaks
+// from the stack's own index, and says changed() once per operation.
+TEST_F(Document, UndoAnnouncesTheMapOnceWithItsFlags)
+{
+    placeFlags({{1, 1}, {2, 2}});
     QSignalSpy replaced(&doc, &MapDocument::replaced);
-    doc.setTile(3, 4, 2);
-    int16_t nr = 0;
-    doc.setFlagX(nr, 5);
-    doc.setFlagY(nr, 6);
-    EXPECT_EQ(doc.countFlags(), 1);
-    doc.clearGrid();
-    EXPECT_EQ(doc.grid().GetTile(3, 4), 0);
-    EXPECT_EQ(doc.undoStack()->count(), 0);
-    EXPECT_EQ(changed.size() + replaced.size(), 0);
+    QSignalSpy counted(&doc, &MapDocument::flagsCounted);
+    QSignalSpy changed(&doc, &MapDocument::changed);
+    doc.undo();
+    ASSERT_EQ(replaced.size(), 1);
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(counted[0][0].value<FlagStatus>().count, 0);
 }
 
 TEST_F(Document, ASaveMarksTheCleanStateAndARefusedTileTextSaysWhy)

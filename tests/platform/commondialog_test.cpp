@@ -66,30 +66,22 @@ protected:
     CommonDialog dialog{services};
 };
 
-TEST_F(CommonDialogTest, CancelledFirstUseLeavesNoName)
+TEST_F(CommonDialogTest, ACancelGivesNoName)
 {
-    EXPECT_FALSE(dialog.ShowOpen(nullptr));
-    EXPECT_TRUE(dialog.FileName.isEmpty());
+    EXPECT_EQ(dialog.ShowOpen(nullptr, QString()), std::nullopt);
     EXPECT_EQ(services.fileDialogs, QStringList{"open"});
     EXPECT_EQ(services.filters, QStringList{"Race Map (Race*.Map)"});
 }
 
-TEST_F(CommonDialogTest, LaterCancelKeepsTheConfirmedChoice)
+TEST_F(CommonDialogTest, ProposesTheNameItIsGivenAndHandsBackTheConfirmedOne)
 {
-    services.fileReplies = {QStringLiteral("/maps/Race3.Map"), std::nullopt, QStringLiteral("/maps/Race4.Map"),
-                            std::nullopt};
-    EXPECT_TRUE(dialog.ShowOpen(nullptr));
-    EXPECT_EQ(dialog.FileName, "/maps/Race3.Map");
-    EXPECT_FALSE(dialog.ShowSave(nullptr));
-    EXPECT_EQ(dialog.FileName, "/maps/Race3.Map");
+    services.fileReplies = {QStringLiteral("/maps/Race3.Map"), std::nullopt, QStringLiteral("/maps/Race4.Map")};
+    EXPECT_EQ(dialog.ShowOpen(nullptr, QString()), QStringLiteral("/maps/Race3.Map"));
+    EXPECT_EQ(dialog.ShowSave(nullptr, QStringLiteral("/maps/Race3.Map")), std::nullopt);
+    EXPECT_EQ(dialog.ShowSave(nullptr, QStringLiteral("/maps/Race3.Map")), QStringLiteral("/maps/Race4.Map"));
 
-    // Opening and saving share the one name.
-    EXPECT_TRUE(dialog.ShowSave(nullptr));
-    EXPECT_FALSE(dialog.ShowOpen(nullptr));
-    EXPECT_EQ(dialog.FileName, "/maps/Race4.Map");
-
-    EXPECT_EQ(services.fileDialogs, (QStringList{"open", "save", "save", "open"}));
-    EXPECT_EQ(services.proposed, (QStringList{"", "/maps/Race3.Map", "/maps/Race3.Map", "/maps/Race4.Map"}));
+    EXPECT_EQ(services.fileDialogs, (QStringList{"open", "save", "save"}));
+    EXPECT_EQ(services.proposed, (QStringList{"", "/maps/Race3.Map", "/maps/Race3.Map"}));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ QRgb cellRgb(int value)
     case 2: return Red;
     case 3: return Green;
     case 4: return Magenta;
-    default: return ColorFromRgb(MapEdit::FallbackColour).rgb();
+    default: return ColorFromRgb(GridPicture::FallbackColour).rgb();
     }
 }
 

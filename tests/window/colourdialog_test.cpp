@@ -21,11 +21,11 @@ TEST_F(ColourDialog, APickIsOneStepWhenTheDialogRunsItsOwnEventLoop)
 {
     services.nestedLoops = true;
     makeForm();
-    const int steps = document(*form).undoStack()->count();
+    const int steps = document(*form).stepCount();
     services.colourReplies.push_back(QColor(0x12, 0x34, 0x56));
     QTest::mouseClick(ui(*form).ColorSelect1->ColorPct, Qt::LeftButton);
     EXPECT_EQ(document(*form).state().backgroundColor, (std::array<int16_t, 3>{0x12, 0x34, 0x56}));
-    EXPECT_EQ(document(*form).undoStack()->count(), steps + 1);
+    EXPECT_EQ(document(*form).stepCount(), steps + 1);
     click(*form, "undo");
     EXPECT_EQ(document(*form).state().backgroundColor, (std::array<int16_t, 3>{0, 0, 0}));
 }
@@ -37,7 +37,7 @@ TEST_F(ColourDialog, APickInTheRealDialogIsOneStep)
     MainForm window(real, path(QStringLiteral("tilelist.txt")));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const int steps = document(window).undoStack()->count();
+    const int steps = document(window).stepCount();
 
     // Accepts the dialog with a colour once it is open.
     bool accepted = false;
@@ -56,7 +56,7 @@ TEST_F(ColourDialog, APickInTheRealDialogIsOneStep)
     QTest::mouseClick(ui(window).ColorSelect1->ColorPct, Qt::LeftButton);
     ASSERT_TRUE(accepted);
     EXPECT_EQ(document(window).state().backgroundColor, (std::array<int16_t, 3>{0x12, 0x34, 0x56}));
-    EXPECT_EQ(document(window).undoStack()->count(), steps + 1);
+    EXPECT_EQ(document(window).stepCount(), steps + 1);
 }
 
 } // namespace

@@ -30,7 +30,6 @@ protected:
         ASSERT_TRUE(box->hasFocus());
     }
 
-    QUndoStack &stack() { return *document(*form).undoStack(); }
 
     QLineEdit *box = nullptr;
 };

@@ -62,7 +62,7 @@ public:
     void clickCell(QPoint cell, Qt::MouseButton b = Qt::LeftButton) { drag(cell, cell, b); }
     void key(int k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods); }
 
-    QUndoStack &stack() { return *document(*form).undoStack(); }
+    MapDocument &stack() { return document(*form); }
     const MapGrid &model() { return document(*form).grid(); }
     int cellsWith(int32_t value)
     {
@@ -105,7 +105,7 @@ TEST_F(Tools, ShowRouteDrawsOverThePictureNeverIntoIt)
     placeFlag(5, 3);
     placeFlag(5, 8);
     const QImage plain = GridPicture::render(model());
-    const int steps = stack().count();
+    const int steps = stack().stepCount();
 
     key(Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(toolbar(*form).showRouteAction()->isChecked());
@@ -120,7 +120,7 @@ TEST_F(Tools, ShowRouteDrawsOverThePictureNeverIntoIt)
         for (int y = between.top(); y <= between.bottom(); ++y)
             yellow = yellow || shown.pixel(x, y) == qRgb(255, 255, 0);
     EXPECT_TRUE(yellow);
-    EXPECT_EQ(stack().count(), steps);
+    EXPECT_EQ(stack().stepCount(), steps);
 
     key(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(grid->shownPicture(), plain);
@@ -153,10 +153,10 @@ TEST_F(Tools, EachToolsGestureIsOneUndoStep)
         ASSERT_EQ(grid->tool(), QLatin1String(g.name));
         EXPECT_TRUE(toolbar(*form).toolAction(QLatin1String(g.name))->isChecked());
         const MapGrid before = model();
-        const int steps = stack().index();
+        const int steps = stack().stepIndex();
         g.act(*this);
         EXPECT_TRUE(g.done(*this));
-        EXPECT_EQ(stack().index(), steps + 1);
+        EXPECT_EQ(stack().stepIndex(), steps + 1);
         EXPECT_EQ(grid->picture(), GridPicture::render(model())) << "drawn as it is";
         click(*form, QStringLiteral("undo"));
         EXPECT_EQ(model(), before);
@@ -169,7 +169,7 @@ TEST_F(Tools, AShapeOrFillThatChangesNothingMakesNoStepAndCtrlDoesNothing)
     clickCell({4, 4}, Qt::RightButton); // 0 over 0
     key(Qt::Key_R);
     drag({1, 1}, {3, 3}, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(stack().count(), 0);
+    EXPECT_EQ(stack().stepCount(), 0);
     EXPECT_EQ(cellsWith(0), 256);
 }
 
@@ -184,7 +184,7 @@ TEST_F(Tools, EscapeDropsADragLeavingTheMapAsItWas)
         moveTo({7, 7});
         release({7, 7});
         EXPECT_EQ(cellsWith(0), 256) << grid->tool().toStdString();
-        EXPECT_EQ(stack().count(), 0);
+        EXPECT_EQ(stack().stepCount(), 0);
     }
     key(Qt::Key_T);
     clickCell({4, 4});
@@ -206,7 +206,7 @@ TEST_F(Tools, TheRouteToolInsertsPicksMovesAndDeletesEachAsOneStep)
     clickCell({2, 2}); // picks flag 1: no step
     EXPECT_EQ(model().GetFlagNr(), 1);
     EXPECT_EQ(ui(*form).CurFlagSB->value(), 1);
-    EXPECT_EQ(stack().count(), 3);
+    EXPECT_EQ(stack().stepCount(), 3);
 
     clickCell({9, 9}); // in front of the current flag, which it still names
     EXPECT_EQ(route(), (Route{{1, 1}, {9, 9}, {2, 2}, {3, 3}}));
@@ -226,7 +226,7 @@ TEST_F(Tools, TheRouteToolInsertsPicksMovesAndDeletesEachAsOneStep)
 
     key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(route(), (Route{{3, 3}, {9, 1}, {1, 1}}));
-    EXPECT_EQ(stack().count(), 7) << "three inserts, an insert, a move, a delete, the reversal";
+    EXPECT_EQ(stack().stepCount(), 7) << "three inserts, an insert, a move, a delete, the reversal";
     click(*form, QStringLiteral("undo"));
     EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {3, 3}}));
     click(*form, QStringLiteral("undo"));
@@ -242,10 +242,10 @@ TEST_F(Tools, TheRouteToolRefusesTheCrossAndTheSixtyFifthFlagInWords)
     for (int i = 0; i < 64; ++i)
         placeFlag(1 + i % 15, 1 + i / 15);
     ASSERT_EQ(route().size(), 64u);
-    const int steps = stack().count();
+    const int steps = stack().stepCount();
     clickCell({12, 12});
     EXPECT_EQ(route().size(), 64u);
-    EXPECT_EQ(stack().count(), steps);
+    EXPECT_EQ(stack().stepCount(), steps);
     EXPECT_TRUE(statusText().contains(QStringLiteral("64 flags")));
 }
 

@@ -32,7 +32,7 @@ public:
         makeForm();
     }
 
-    QUndoStack &stack() { return *document(*form).undoStack(); }
+    MapDocument &stack() { return document(*form); }
 
     // What a save would write now.
     QByteArray bytes()
@@ -109,13 +109,13 @@ TEST_P(UndoSteps, UndoGivesBackTheMapBeforeAndRedoTheMapAfter)
     GetParam().prepare(*this);
     const std::string before = everything();
     const QString nameBefore = document(*form).fileName();
-    const int steps = stack().count();
+    const int steps = stack().stepCount();
 
     GetParam().act(*this);
     const std::string after = everything();
     const QString nameAfter = document(*form).fileName();
     ASSERT_NE(after, before);
-    EXPECT_EQ(stack().count(), steps + 1) << "one action, one step";
+    EXPECT_EQ(stack().stepCount(), steps + 1) << "one action, one step";
 
     click(*form, "undo");
     EXPECT_EQ(everything(), before);
@@ -134,15 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoSteps, ::testing::ValuesIn(stepCases), [](co
 TEST_F(Undo, WhatChangesNoSavedByteIsNoStep)
 {
     flags(3);
-    const int steps = stack().count();
+    const int steps = stack().stepCount();
     ui(*form).CurFlagSB->setValue(1);                             // picking another flag
     stroke({{3, 3}, {3, 3}}, Qt::RightButton);                 // clearing a clear cell
     stroke({{8, 8}}, Qt::LeftButton, Qt::AltModifier);         // Alt does nothing
-    EXPECT_EQ(stack().count(), steps);
+    EXPECT_EQ(stack().stepCount(), steps);
     click(*form, "new");
-    const int afterNew = stack().count();
+    const int afterNew = stack().stepCount();
     click(*form, "new");
-    EXPECT_EQ(stack().count(), afterNew) << "a new map made new again";
+    EXPECT_EQ(stack().stepCount(), afterNew) << "a new map made new again";
 }
 
 TEST_F(Undo, TheUndoneGridIsDrawnAtOnce)
@@ -163,12 +163,12 @@ TEST_F(Undo, AHeldArrowIsOneStepAndSeparateClicksAreSeparateSteps)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QPoint leftArrow(3, bar->height() / 2);
-    const int steps = stack().count();
+    const int steps = stack().stepCount();
     QTest::mousePress(bar, Qt::LeftButton, {}, leftArrow);
     QTRY_VERIFY_WITH_TIMEOUT(bar->value() <= 195, 5000); // the arrow repeats while held
     QTest::mouseRelease(bar, Qt::LeftButton, {}, leftArrow);
     QApplication::processEvents();
-    EXPECT_EQ(stack().count(), steps + 1);
+    EXPECT_EQ(stack().stepCount(), steps + 1);
 
     const int held = bar->value();
     for (int i = 0; i < 2; ++i) {
@@ -176,7 +176,7 @@ TEST_F(Undo, AHeldArrowIsOneStepAndSeparateClicksAreSeparateSteps)
         QApplication::processEvents();
     }
     EXPECT_EQ(bar->value(), held - 2);
-    EXPECT_EQ(stack().count(), steps + 3);
+    EXPECT_EQ(stack().stepCount(), steps + 3);
     click(*form, "undo");
     click(*form, "undo");
     click(*form, "undo");
@@ -313,7 +313,7 @@ TEST_F(Undo, MapGivenAtStartIsOpenedAsTheStartOfTheHistory)
     writeFile("Race6.Map", RaceMap(4).bytes);
     form->openAtStartup(path("Race6.Map"));
     EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 4"));
-    EXPECT_EQ(stack().count(), 0);
+    EXPECT_EQ(stack().stepCount(), 0);
     EXPECT_FALSE(form->isWindowModified());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Race6.Map[*] \u2014 Mobrex"));
 
