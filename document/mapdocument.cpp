@@ -300,6 +300,79 @@ void MapDocument::settleFlags()
     emit flagsCounted(FlagStatus::of(m_state.grid, n));
 }
 
+void MapDocument::cancelStroke()
+{
+    if (!m_inStroke)
+        return;
+    m_inStroke = false;
+    if (m_state.grid == m_strokeStart.grid)
+        return;
+    m_state.grid = m_strokeStart.grid;
+    emit gridEdited();
+    settleFlags();
+}
+
+bool MapDocument::editGrid(const QString &text, const MapGrid &after)
+{
+    endStroke();
+    if (after == m_state.grid)
+        return false;
+    const MapState before = m_state;
+    m_state.grid = after;
+    const bool step = !m_state.savesSameAs(before);
+    if (step)
+        m_undoStack.push(MapCommand::alreadyDone(*this, text, before, m_state));
+    emit gridEdited();
+    settleFlags();
+    return step;
+}
+
+bool MapDocument::paintCells(const std::vector<QPoint> &cells, int32_t value, const QString &text)
+{
+    MapGrid after = m_state.grid;
+    for (const QPoint &p : cells)
+        after.PaintCell(p.x(), p.y(), value);
+    return editGrid(text, after);
+}
+
+MapGrid::RouteEdit MapDocument::editRoute(const QString &text, MapGrid::RouteEdit (MapGrid::*edit)(int, int), int x,
+                                          int y)
+{
+    MapGrid after = m_state.grid;
+    const MapGrid::RouteEdit result = (after.*edit)(x, y);
+    if (result == MapGrid::RouteEdit::Changed)
+        editGrid(text, after);
+    return result;
+}
+
+MapGrid::RouteEdit MapDocument::insertFlag(int x, int y)
+{
+    return editRoute(QStringLiteral("Insert a flag"), &MapGrid::insertFlag, x, y);
+}
+
+MapGrid::RouteEdit MapDocument::moveFlag(int16_t nr, int x, int y)
+{
+    MapGrid after = m_state.grid;
+    const MapGrid::RouteEdit result = after.moveFlag(nr, x, y);
+    if (result == MapGrid::RouteEdit::Changed)
+        editGrid(QStringLiteral("Move a flag"), after);
+    return result;
+}
+
+MapGrid::RouteEdit MapDocument::deleteFlagAt(int x, int y)
+{
+    return editRoute(QStringLiteral("Delete a flag"), &MapGrid::deleteFlagAt, x, y);
+}
+
+bool MapDocument::reverseRoute()
+{
+    MapGrid after = m_state.grid;
+    if (!after.reverseRoute())
+        return false;
+    editGrid(QStringLiteral("Reverse route"), after);
+    return true;
+}
+
 void MapDocument::beginGesture()
 {
     m_gesture = ++m_lastGesture;

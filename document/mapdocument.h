@@ -5,8 +5,11 @@
 #include "tileset.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QUndoStack>
+
+#include <vector>
 
 class QAction;
 
@@ -123,6 +126,20 @@ public:
     // After an edit of the grid: counts the flags, which closes the gaps in
     // the flag table, and announces flagsCounted.
     void settleFlags();
+    // Ends the stroke under way with no step, the grid put back as the
+    // stroke found it (Escape during a drag); announced as the tools' edits.
+    void cancelStroke();
+
+    // The editing tools' changes of the grid, each made at once as one step
+    // named text (none when nothing a save writes changed) and announced by
+    // gridEdited and then flagsCounted.
+    // cells take value: true when a cell changed.
+    bool paintCells(const std::vector<QPoint> &cells, int32_t value, const QString &text);
+    // The flags as a route, as MapGrid edits them; a refusal changes nothing.
+    MapGrid::RouteEdit insertFlag(int x, int y);
+    MapGrid::RouteEdit moveFlag(int16_t nr, int x, int y);
+    MapGrid::RouteEdit deleteFlagAt(int x, int y);
+    bool reverseRoute();
 
     // The map of a new window: a new map with the catalogue's entry 0, as
     // the start of the undo history. Announced by replaced.
@@ -181,9 +198,11 @@ signals:
     // Undo, redo, "new", "open" or the start replaced the map as a whole,
     // its flag table closed: everything that shows it is shown again.
     void replaced(const MapState &state);
-    // The flags counted after an edit of the grid.
     // The flags counted after an edit of the grid, and after replaced.
     void flagsCounted(const FlagStatus &flags);
+    // A tool's edit of the grid, or a cancelled stroke, is in place: the
+    // grid is drawn again (flagsCounted follows).
+    void gridEdited();
     // The current flag set (and limited) by setCurrentFlag.
     void currentFlagChanged(const FlagStatus &flags);
     void fileNameChanged(const QString &fileName);
@@ -221,6 +240,10 @@ private:
     void announceReplaced();
     // Brings the settings in after into the ranges and records the change.
     void changeSettings(Value value, MapState after);
+    // Puts after in place of the grid as one step named text and announces
+    // it; false when nothing a save writes changed.
+    bool editGrid(const QString &text, const MapGrid &after);
+    MapGrid::RouteEdit editRoute(const QString &text, MapGrid::RouteEdit (MapGrid::*edit)(int, int), int x, int y);
 
     TilesetCatalogue m_tilesets;
     MapState m_state;

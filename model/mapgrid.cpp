@@ -167,6 +167,98 @@ void MapGrid::LimitFlagNr()
         m_flagNr = MaxFlagNr;
 }
 
+int16_t MapGrid::countCompact() const
+{
+    int16_t n = 0;
+    while (n < FlagCount && !m_flags[n].isEmpty())
+        ++n;
+    return n;
+}
+
+namespace {
+
+bool standsOn(const Flag &f, int x, int y)
+{
+    return f.x == static_cast<float>(x) && f.y == static_cast<float>(y);
+}
+
+} // namespace
+
+MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
+{
+    sortFlags();
+    const int n = countCompact();
+    if (MapLimits::isEmptyFlag(x, y))
+        return RouteEdit::OnCross;
+    if (n == FlagCount)
+        return RouteEdit::TableFull;
+    const int at = std::clamp<int>(m_flagNr, 0, n);
+    if ((at > 0 && standsOn(m_flags[at - 1], x, y)) || (at < n && standsOn(m_flags[at], x, y)))
+        return RouteEdit::BesideSame;
+    std::copy_backward(m_flags.begin() + at, m_flags.begin() + n, m_flags.begin() + n + 1);
+    m_flags[at] = Flag{static_cast<float>(x), static_cast<float>(y)};
+    m_flagNr = static_cast<int16_t>(std::min(at + 1, int(MaxFlagNr)));
+    return RouteEdit::Changed;
+}
+
+MapGrid::RouteEdit MapGrid::moveFlag(int16_t nr, int x, int y)
+{
+    sortFlags();
+    const int n = countCompact();
+    if (nr < 0 || nr >= n)
+        return RouteEdit::NoFlag;
+    if (MapLimits::isEmptyFlag(x, y))
+        return RouteEdit::OnCross;
+    if (standsOn(m_flags[nr], x, y))
+        return RouteEdit::Unchanged;
+    if ((nr > 0 && standsOn(m_flags[nr - 1], x, y)) || (nr + 1 < n && standsOn(m_flags[nr + 1], x, y)))
+        return RouteEdit::BesideSame;
+    m_flags[nr] = Flag{static_cast<float>(x), static_cast<float>(y)};
+    return RouteEdit::Changed;
+}
+
+MapGrid::RouteEdit MapGrid::deleteFlagAt(int x, int y)
+{
+    sortFlags();
+    const int16_t nr = m_flagNr >= 0 && m_flagNr < FlagCount && standsOn(m_flags[m_flagNr], x, y) &&
+                               !m_flags[m_flagNr].isEmpty()
+                           ? m_flagNr
+                           : flagToPick(x, y);
+    if (nr < 0 || MapLimits::isEmptyFlag(x, y))
+        return RouteEdit::NoFlag;
+    m_flags[nr] = Flag{};
+    sortFlags();
+    return RouteEdit::Changed;
+}
+
+bool MapGrid::reverseRoute()
+{
+    sortFlags();
+    const int n = countCompact();
+    const MapGrid before = *this;
+    std::reverse(m_flags.begin(), m_flags.begin() + n);
+    if (m_flagNr >= 0 && m_flagNr < n)
+        m_flagNr = static_cast<int16_t>(n - 1 - m_flagNr);
+    return !(*this == before);
+}
+
+int16_t MapGrid::flagToPick(int x, int y) const
+{
+    if (MapLimits::isEmptyFlag(x, y))
+        return -1;
+    int16_t lowest = -1;
+    const bool currentHere = m_flagNr >= 0 && m_flagNr < FlagCount && standsOn(m_flags[m_flagNr], x, y);
+    for (int16_t j = 0; j < FlagCount; ++j) {
+        if (!standsOn(m_flags[j], x, y))
+            continue;
+        if (lowest < 0)
+            lowest = j;
+        if (currentHere && j > m_flagNr)
+            return j;
+    }
+    return lowest;
+}
+
 bool MapGrid::savesSameAs(const MapGrid &other) const
 {
     if (m_cells != other.m_cells)

@@ -69,6 +69,38 @@ public:
     bool PlaceFlag(int x, int y);
     void LimitFlagNr();
 
+    // The flags as a route, edited anywhere in their order. Each operation
+    // closes the table's gaps first (sortFlags) and keeps the current number
+    // on the flag it named.
+    enum class RouteEdit {
+        Changed,
+        Unchanged,   // nothing to do: the map is as it was
+        OnCross,     // refused: no flag stands on cell (0, 0)
+        TableFull,   // refused: all 64 entries hold flags
+        BesideSame,  // refused: the flag before or after would share the cell
+        NoFlag,      // refused: no such flag, or none on the cell
+    };
+    // A new flag on (x, y) in front of the current flag (after the last one
+    // when the current number is past it); the flags from there move up one
+    // and the current number with them.
+    RouteEdit insertFlag(int x, int y);
+    // Flag nr to cell (x, y).
+    RouteEdit moveFlag(int16_t nr, int x, int y);
+    // Deletes one flag on (x, y): the current flag if it stands there, else
+    // the lowest-numbered one. The current number follows as sortFlags has
+    // it (the same flag, or the one after a deleted current flag).
+    RouteEdit deleteFlagAt(int x, int y);
+    // Reverses the order of the flags; the current flag stays the same flag
+    // (a current number past the last flag stays past it). False when that
+    // changed nothing.
+    bool reverseRoute();
+    // The flag a click on (x, y) picks: the next one on that cell after the
+    // current flag when the current flag stands there, in turn, else the
+    // lowest-numbered one there; -1 when no flag stands there.
+    int16_t flagToPick(int x, int y) const;
+    // The number of flags, on a table without gaps.
+    int16_t countCompact() const;
+
     // Read-only views for drawing and saving.
     const Cells &cells() const { return m_cells; }
     const Flags &flags() const { return m_flags; }

@@ -1,7 +1,10 @@
 #include "mapedit.h"
 
-#include "numbers.h"
+#include "pentool.h"
+#include "routepicture.h"
+#include "toolregistry.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,15 +44,6 @@ int shiftMask(Qt::KeyboardModifiers modifiers)
     return mask;
 }
 
-// The pointer position as a pixel: nearest, ties to even. Positions far off
-// the widget are clamped so that they stay integers; they act on nothing.
-int32_t toPixel(float v)
-{
-    if (std::isnan(v))
-        return -1;
-    return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
-}
-
 } // namespace
 
 MapEdit::MapEdit(MapDocument &document, QWidget *parent)
@@ -63,7 +57,39 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     // that follow (Ctrl+Z) speak to the map, not to the box's own typing.
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    for (const ToolRegistry::Entry &entry : ToolRegistry::tools())
+        m_tools.push_back(entry.make(*this));
+    m_pen = dynamic_cast<PenTool *>(m_tools.at(0).get());
+    Q_ASSERT(m_pen);
+    m_active = m_pen;
+    m_toolKey = ToolRegistry::startTool();
+    connect(&m_document, &MapDocument::gridEdited, this, &MapEdit::refreshChanged);
     Refresh();
+}
+
+void MapEdit::setTool(const QString &key)
+{
+    const auto &tools = ToolRegistry::tools();
+    for (size_t i = 0; i < tools.size(); ++i) {
+        if (tools[i].key != key)
+            continue;
+        if (m_active != m_tools[i].get()) {
+            m_active->cancel();
+            m_active->leave();
+            m_active = m_tools[i].get();
+            m_toolKey = key;
+            update();
+        }
+        return;
+    }
+}
+
+void MapEdit::setRouteShown(bool shown)
+{
+    if (shown == m_routeShown)
+        return;
+    m_routeShown = shown;
+    update();
 }
 
 void MapEdit::Refresh()
@@ -166,43 +192,7 @@ void MapEdit::Clear()
 
 void MapEdit::MouseAction(int button, int shift, float px, float py, bool press)
 {
-    if (press)
-        m_lastCell.reset();
-    const int32_t x = toPixel(px);
-    const int32_t y = toPixel(py);
-    // The remainder keeps the sign of the position, so anything left of or
-    // above the widget falls out here together with the lines between cells.
-    const int32_t rx = x % CellSize;
-    const int32_t ry = y % CellSize;
-    if (GridPicture::inCellBox(rx) && GridPicture::inCellBox(ry)) {
-        const int col = x / CellSize;
-        const int row = y / CellSize;
-        // A held button dragged past the right or lower edge: no event.
-        if (col >= MapGrid::Size || row >= MapGrid::Size)
-            return;
-        const int cell = MapLimits::cellIndex(col, row);
-        const int32_t before = grid().GetTile(col, row);
-        if (button == 1) {
-            if (shift == 0) {
-                m_document.paintCell(col, row, 1);
-            } else if (shift == 1) {
-                m_document.paintCell(col, row, -1);
-            } else if (shift == 2) {
-                // On the cross, moves inside the cell delete nothing more:
-                // one deletion per press or per entry into the cell.
-                const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
-                if (!again && m_document.placeFlag(col, row))
-                    refreshChanged();
-            }
-            m_document.limitFlagNr();
-            m_lastCell = cell;
-        } else if (button == 2) {
-            m_document.paintCell(col, row, 0);
-        }
-        if (grid().GetTile(col, row) != before)
-            refreshChanged();
-    }
-    emit Edited();
+    m_pen->action(button, shift, px, py, press);
 }
 
 void MapEdit::paintEvent(QPaintEvent *event)
@@ -215,11 +205,35 @@ void MapEdit::paintEvent(QPaintEvent *event)
     const qreal ratio = m_picture.devicePixelRatio();
     if (ratio == 1) {
         painter.drawImage(area, m_picture, area);
-        return;
+    } else {
+        // The picture's device pixels onto the screen's, one to one.
+        painter.drawImage(QRectF(area), m_picture,
+                          QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     }
-    // The picture's device pixels onto the screen's, one to one.
-    painter.drawImage(QRectF(area), m_picture,
-                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    if (m_routeShown || m_active->showsRoute())
+        painter.drawImage(area, routeImage(), QRectF(area.topLeft() * routeImage().devicePixelRatio(),
+                                                     area.size() * routeImage().devicePixelRatio()));
+    m_active->paintPreview(painter);
+}
+
+const QImage &MapEdit::routeImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_routeValid && m_routeFlags == grid().flags() && m_route.devicePixelRatio() == ratio)
+        return m_route;
+    m_route = QImage(QSize(Side, Side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_route.setDevicePixelRatio(ratio);
+    m_route.fill(Qt::transparent);
+    QPainter painter(&m_route);
+    RoutePicture::draw(painter, grid());
+    m_routeFlags = grid().flags();
+    m_routeValid = true;
+    return m_route;
+}
+
+QImage MapEdit::shownPicture()
+{
+    return grab().toImage().convertToFormat(m_picture.format());
 }
 
 void MapEdit::resizeEvent(QResizeEvent *)
@@ -231,44 +245,54 @@ void MapEdit::resizeEvent(QResizeEvent *)
     Refresh();
 }
 
+namespace {
+
+MapTool::Mouse toolMouse(QMouseEvent *event, Qt::MouseButtons buttons, bool gestureEdge)
+{
+    return {buttonCode(buttons), shiftMask(event->modifiers()), event->position(), gestureEdge};
+}
+
+} // namespace
+
 void MapEdit::mousePressEvent(QMouseEvent *event)
 {
-    // A second button pressed during a stroke belongs to the same stroke.
-    if (event->buttons() == event->button())
-        m_document.beginStroke();
-    mouseEvent(event, true);
+    m_active->press(toolMouse(event, event->button(), event->buttons() == event->button()));
+    hoverAt(event->position());
 }
 
 void MapEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    mouseEvent(event, false);
+    m_active->move(toolMouse(event, event->buttons(), false));
+    hoverAt(event->position());
 }
 
 void MapEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->buttons() == Qt::NoButton) {
-        m_lastCell.reset();
-        m_document.endStroke();
-    }
+    m_active->release(toolMouse(event, event->button(), event->buttons() == Qt::NoButton));
 }
 
-void MapEdit::mouseEvent(QMouseEvent *event, bool press)
+void MapEdit::leaveEvent(QEvent *event)
 {
-    const int button = buttonCode(press ? Qt::MouseButtons(event->button()) : event->buttons());
-    const QPointF pos = event->position();
-    MouseAction(button, shiftMask(event->modifiers()), float(pos.x()), float(pos.y()), press);
+    m_active->leave();
+    QWidget::leaveEvent(event);
+    hover(-1, -1);
+}
+
+void MapEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_active->cancel())
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void MapEdit::hoverAt(const QPointF &pos)
+{
     // Only reported: where the pointer is changes nothing of the grid and
     // draws nothing.
     const int x = int(std::floor(pos.x() / CellSize));
     const int y = int(std::floor(pos.y() / CellSize));
     const bool onGrid = x >= 0 && y >= 0 && x < MapGrid::Size && y < MapGrid::Size;
     hover(onGrid ? x : -1, onGrid ? y : -1);
-}
-
-void MapEdit::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-    hover(-1, -1);
 }
 
 void MapEdit::hover(int x, int y)

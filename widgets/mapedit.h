@@ -2,14 +2,18 @@
 
 #include "gridpicture.h"
 #include "mapdocument.h"
+#include "maptool.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <vector>
 
 namespace mobrex {
+
+class PenTool;
 
 // The map grid as the user edits it: the document's 16 x 16 cells as
 // squares of 20 x 20 pixels, the flags as rings, the deletion cross over
@@ -17,12 +21,13 @@ namespace mobrex {
 // call of the document; those never redraw, so a change made through them
 // shows at the next Refresh.
 //
-// Mouse presses and moves run the same handling: the left button paints
-// (Shift: -1, Ctrl: a flag), the right button clears. Every press or move
-// raises Edited, except a held-button drag beyond the right or lower edge.
-// A press opens a stroke of the document and the release closes it, so a
-// whole stroke is one undo step.
-class MapEdit : public QWidget
+// The mouse goes to the active tool (ToolRegistry; the Pen at start-up,
+// whose handling MouseAction runs): presses, moves, releases, leaving the
+// widget, and Escape, which cancels a drag. The tool's preview and, when
+// shown or while the tool wants it, the route are drawn over the picture,
+// never into it. The tools' edits made through the document are redrawn
+// when the document says gridEdited.
+class MapEdit : public QWidget, private ToolHost
 {
     Q_OBJECT
 
@@ -47,7 +52,18 @@ public:
     // Closes the gaps in the flag table; the document announces the count.
     void sortFlags() { m_document.settleFlags(); }
 
-    // One press (press = true) or move: button code (1 left, 2 right,
+    // The active tool, by its key in ToolRegistry; an unknown key changes
+    // nothing. A drag under way in the old tool is cancelled.
+    void setTool(const QString &key);
+    QString tool() const { return m_toolKey; }
+    // Whether the route is drawn over the grid (always while the active
+    // tool shows it).
+    void setRouteShown(bool shown);
+    bool routeShown() const { return m_routeShown; }
+    // The widget as the user sees it: the picture with what is drawn over it.
+    QImage shownPicture();
+
+    // The Pen's handling of one press (press = true) or move: button code (1 left, 2 right,
     // 4 middle, summed on a move), shift mask (1 Shift, 2 Ctrl, 4 Alt) and
     // the pointer position.
     void MouseAction(int button, int shift, float px, float py, bool press = true);
@@ -67,6 +83,8 @@ signals:
     // (-1, -1) when the pointer is off the grid or has left the widget.
     // Sent after the mouse handling, and only when it names another cell.
     void cellHovered(int x, int y);
+    // A tool refused an action: why, for the status line.
+    void refused(const QString &why);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,14 +93,23 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void mouseEvent(QMouseEvent *event, bool press);
+    void hoverAt(const QPointF &pos);
     void hover(int x, int y);
+    // ToolHost
+    MapDocument &document() override { return m_document; }
+    void redrawChanged() override { refreshChanged(); }
+    void edited() override { emit Edited(); }
+    void updatePreview() override { update(); }
+    void refuse(const QString &why) override { emit refused(why); }
+
     // What the mouse handling does where the rules redraw the whole grid:
     // the same picture, drawn only where the grid differs from the grid
     // last drawn, and only that part handed on to the screen.
     void refreshChanged();
+    const QImage &routeImage();
 
     MapDocument &m_document;
     QImage m_picture;
@@ -92,10 +119,17 @@ private:
     MapGrid m_drawn;
     bool m_drawnValid = false;
     bool m_partialRedraw = true;
-    // The cell the held left button last acted in, so that a drag deletes
-    // one flag per entry into the cross cell, not one per move inside it.
-    std::optional<int> m_lastCell;
     QPoint m_hovered{-1, -1};
+    std::vector<std::unique_ptr<MapTool>> m_tools; // in ToolRegistry's order
+    PenTool *m_pen = nullptr;
+    MapTool *m_active = nullptr;
+    QString m_toolKey;
+    bool m_routeShown = false;
+    // The route drawn over a transparent image, kept while the flags stay
+    // as they were: a repaint during a stroke draws it as one image.
+    QImage m_route;
+    MapGrid::Flags m_routeFlags{};
+    bool m_routeValid = false;
 };
 
 } // namespace mobrex

@@ -8,6 +8,7 @@
 #include "mapdrop.h"
 #include "mapedit.h"
 #include "toolbaricons.h"
+#include "toolregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,6 +56,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     connectHandlers();
     watchGestures();
     connectDesktop();
+    showActiveTool(ToolRegistry::tools().front().key);
     startUp(tilelistPath);
     updateTitle(QString(), false);
 }
@@ -69,6 +71,18 @@ MainForm::~MainForm()
 void MainForm::connectHandlers()
 {
     connect(&m_toolbar, &MainToolbar::buttonClicked, this, &MainForm::TB_ButtonClick);
+    connect(&m_toolbar, &MainToolbar::toolChosen, this, [this](const QString &key, const QString &hint) {
+        m_ui.MapEdit1->setTool(key);
+        showActiveTool(key);
+        // The hint for a while, then the notices again.
+        statusLine().showMessage(hint);
+    });
+    connect(&m_toolbar, &MainToolbar::routeShownChanged, m_ui.MapEdit1, &MapEdit::setRouteShown);
+    connect(&m_toolbar, &MainToolbar::reverseRouteClicked, this, [this] {
+        if (!m_document.reverseRoute())
+            statusLine().showMessage(QStringLiteral("Reversing changes nothing: the route has fewer than two flags"));
+    });
+    connect(m_ui.MapEdit1, &MapEdit::refused, this, [this](const QString &why) { statusLine().showMessage(why); });
     // One slot per bar; each reads its bar's value afresh, because a nested
     // change may have moved it since the signal was sent.
     connect(m_ui.ScreensizeSB, &QScrollBar::valueChanged, this, &MainForm::ScreensizeSB_Change);
@@ -160,6 +174,12 @@ std::function<void()> MainForm::followGameFolder(const QString &fileName)
         m_ui.TilesetList->setCurrentIndex(oldEntry);
         showGameFolder();
     };
+}
+
+void MainForm::showActiveTool(const QString &key)
+{
+    if (const ToolRegistry::Entry *tool = ToolRegistry::find(key))
+        m_statusLine->showTool(QStringLiteral("%1 (%2)").arg(tool->name, tool->letter));
 }
 
 void MainForm::showGameFolder()

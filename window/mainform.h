@@ -80,6 +80,8 @@ private:
     // is one; returns what goes back to the old one.
     std::function<void()> followGameFolder(const QString &fileName);
     void showGameFolder();
+    // The tool in use, by its name and key, at the status line's end.
+    void showActiveTool(const QString &key);
     std::array<QLineEdit *, 4> tileBoxes();
 
     // What the document announces, shown.

@@ -3,8 +3,10 @@
 #include "mainformlayout.h"
 #include "mapdocument.h"
 #include "toolbaricons.h"
+#include "toolregistry.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,8 +81,9 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
         action->setToolTip(tip);
     }
     connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) {
-        // The recent menu's entries are the window's, not buttons.
-        if (action->data().typeId() == QMetaType::QString)
+        // The recent menu's entries are the window's, not buttons; the
+        // tools and the route's buttons say so by signals of their own.
+        if (action->data().typeId() == QMetaType::QString && !action->data().toString().isEmpty())
             emit buttonClicked(action->data().toString());
     });
 
@@ -95,11 +98,46 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
+    addTools(window);
 
     auto *quit = new QAction(window);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, window, &QWidget::close);
     window->addAction(quit);
+}
+
+void MainToolbar::addTools(QWidget *window)
+{
+    TB->addSeparator();
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const ToolRegistry::Entry &tool : ToolRegistry::tools()) {
+        QAction *action = TB->addAction(tool.icon(), tool.name);
+        action->setCheckable(true);
+        action->setChecked(tool.key == ToolRegistry::startTool());
+        // A plain letter: a focused typing box takes it as typing first.
+        action->setShortcut(QKeySequence(tool.letter.unicode()));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(tool.name, tool.letter));
+        group->addAction(action);
+        m_tools.insert(tool.key, action);
+        const QString key = tool.key;
+        const QString hint = tool.hint;
+        connect(action, &QAction::triggered, this, [this, key, hint] { emit toolChosen(key, hint); });
+    }
+    TB->addSeparator();
+    m_reverseRoute = TB->addAction(ToolbarIcon(QStringLiteral("reverse")), QStringLiteral("Reverse route"));
+    m_reverseRoute->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    m_reverseRoute->setToolTip(QStringLiteral("Reverse route (%1)").arg(m_reverseRoute->shortcut().toString(QKeySequence::NativeText)));
+    connect(m_reverseRoute, &QAction::triggered, this, &MainToolbar::reverseRouteClicked);
+    m_showRoute = TB->addAction(ToolbarIcon(QStringLiteral("route")), QStringLiteral("Show route"));
+    m_showRoute->setCheckable(true);
+    m_showRoute->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_showRoute->setToolTip(QStringLiteral("Show route (%1)").arg(m_showRoute->shortcut().toString(QKeySequence::NativeText)));
+    connect(m_showRoute, &QAction::toggled, this, &MainToolbar::routeShownChanged);
+    for (QAction *a : {m_reverseRoute, m_showRoute})
+        a->setShortcutContext(Qt::WindowShortcut);
+    Q_UNUSED(window);
 }
 
 void MainToolbar::watchTypingBox(QLineEdit *box)

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -35,14 +36,28 @@ public:
     // the window as it opens.
     QMenu *recentMenu() const { return m_recent; }
 
+    // The button of a tool, by its key in ToolRegistry.
+    QAction *toolAction(const QString &key) const { return m_tools.value(key); }
+    QAction *reverseRouteAction() const { return m_reverseRoute; }
+    QAction *showRouteAction() const { return m_showRoute; }
+
 signals:
     // A button pressed or its key typed: the button's key ("new", ...).
     void buttonClicked(const QString &key);
+    // A tool picked, by its key; its hint.
+    void toolChosen(const QString &key, const QString &hint);
+    void reverseRouteClicked();
+    void routeShownChanged(bool shown);
 
 private:
+    void addTools(QWidget *window);
+
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QMenu *m_recent = nullptr;
+    QHash<QString, QAction *> m_tools;
+    QAction *m_reverseRoute = nullptr;
+    QAction *m_showRoute = nullptr;
 };
 
 } // namespace mobrex

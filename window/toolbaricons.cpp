@@ -83,6 +83,30 @@ void drawTurn(QPainter &p, bool back)
     p.drawPolygon(QPolygonF({QPointF(2, 9), QPointF(10, 3), QPointF(10, 15)}));
 }
 
+// Two arrows turning the other way: the route reversed.
+void drawReverse(QPainter &p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawLine(QPointF(4, 8), QPointF(18, 8));
+    p.drawLine(QPointF(6, 16), QPointF(20, 16));
+    p.setBrush(QColor(40, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(21, 8), QPointF(16, 4), QPointF(16, 12)}));
+    p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(8, 12), QPointF(8, 20)}));
+}
+
+// Numbered stops joined by arrows: the route shown.
+void drawRoute(QPainter &p)
+{
+    p.setPen(QPen(QColor(200, 160, 0), 2));
+    p.drawLine(QPointF(6, 18), QPointF(18, 6));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(6, 18), 4, 4);
+    p.setBrush(QColor(255, 0, 255));
+    p.drawEllipse(QPointF(18, 6), 4, 4);
+}
+
 } // namespace
 
 // The icons are drawn as shapes on a 24 x 24 canvas, once per screen scale.
@@ -106,6 +130,10 @@ QIcon ToolbarIcon(const QString &key)
             drawTurn(p, true);
         else if (key == QLatin1String("redo"))
             drawTurn(p, false);
+        else if (key == QLatin1String("reverse"))
+            drawReverse(p);
+        else if (key == QLatin1String("route"))
+            drawRoute(p);
         p.end();
         icon.addPixmap(pixmap);
     }

@@ -303,7 +303,9 @@ TEST_F(Undo, EveryButtonNamesItsKeyAndTheFourKeepTheirPlaces)
         keys << a->data().toString();
         EXPECT_TRUE(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText))) << a->toolTip().toStdString();
     }
-    EXPECT_EQ(keys, (QStringList{"new", "open", "save", "Test", "undo", "redo"}));
+    // The grid's tools and the route's buttons follow them.
+    EXPECT_EQ(keys.mid(0, 6), (QStringList{"new", "open", "save", "Test", "undo", "redo"}));
+    EXPECT_TRUE(keys.mid(6).join(QString()).isEmpty());
 }
 
 TEST_F(Undo, MapGivenAtStartIsOpenedAsTheStartOfTheHistory)

@@ -1,0 +1,270 @@
+// The grid's tools through the window, with real mouse and key events: each
+// gesture one undo step, Escape dropping a drag, the tools' keys left to a
+// tile box that takes typing, and the route drawn over the grid only when
+// asked for, never into its picture.
+
+#include "mainformtest.h"
+#include "toolregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <functional>
+
+namespace mobrex::test {
+namespace {
+
+class Tools : public MainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        makeForm();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid = ui(*form).MapEdit1;
+        grid->setFocus();
+    }
+
+public:
+    void send(QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers mods = {})
+    {
+        const QPointF at(20 * cell.x() + 10, 20 * cell.y() + 10);
+        QMouseEvent event(type, at, grid->mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(grid, &event);
+    }
+    void press(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        send(QEvent::MouseButtonPress, cell, b, b, mods);
+    }
+    void moveTo(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        send(QEvent::MouseMove, cell, Qt::NoButton, b, mods);
+    }
+    void release(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        send(QEvent::MouseButtonRelease, cell, b, Qt::NoButton, mods);
+    }
+    void drag(QPoint from, QPoint to, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        press(from, b, mods);
+        moveTo((from + to) / 2, b, mods);
+        moveTo(to, b, mods);
+        release(to, b, mods);
+    }
+    void clickCell(QPoint cell, Qt::MouseButton b = Qt::LeftButton) { drag(cell, cell, b); }
+    void key(int k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods); }
+
+    MapDocument &stack() { return document(*form); }
+    const MapGrid &model() { return document(*form).grid(); }
+    int cellsWith(int32_t value)
+    {
+        int n = 0;
+        for (const auto &column : model().cells())
+            n += int(std::count(column.begin(), column.end(), value));
+        return n;
+    }
+    std::vector<std::pair<int, int>> route()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const Flag &f : model().flags())
+            if (!f.isEmpty())
+                out.emplace_back(int(f.x), int(f.y));
+        return out;
+    }
+    QString statusText() { return form->statusLine().text(); }
+
+    MapEdit *grid = nullptr;
+};
+
+using Route = std::vector<std::pair<int, int>>;
+
+TEST_F(Tools, TheWindowStartsWithThePenAndTheRouteHiddenAndShowsTheGridsPictureAlone)
+{
+    EXPECT_EQ(grid->tool(), QStringLiteral("pen"));
+    EXPECT_TRUE(toolbar(*form).toolAction(QStringLiteral("pen"))->isChecked());
+    EXPECT_FALSE(toolbar(*form).showRouteAction()->isChecked());
+    for (const ToolRegistry::Entry &tool : ToolRegistry::tools())
+        EXPECT_TRUE(toolbar(*form).toolAction(tool.key)->toolTip().contains(QStringLiteral("(%1)").arg(tool.letter)));
+    placeFlag(3, 3);
+    placeFlag(5, 3);
+    placeFlag(5, 8);
+    EXPECT_EQ(grid->shownPicture(), GridPicture::render(model())) << "pixel for pixel the grid's own picture";
+}
+
+TEST_F(Tools, ShowRouteDrawsOverThePictureNeverIntoIt)
+{
+    placeFlag(3, 3);
+    placeFlag(5, 3);
+    placeFlag(5, 8);
+    const QImage plain = GridPicture::render(model());
+    const int steps = stack().stepCount();
+
+    key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(toolbar(*form).showRouteAction()->isChecked());
+    const QImage shown = grid->shownPicture();
+    EXPECT_NE(shown, plain);
+    EXPECT_EQ(grid->picture(), plain) << "the grid's picture itself is untouched";
+    // The line from flag 0 to flag 1, with its arrowhead, crosses cell (4, 3).
+    const QRect between = GridPicture::cellSquare(4, 3);
+    EXPECT_NE(shown.copy(between), plain.copy(between));
+    bool yellow = false;
+    for (int x = between.left(); x <= between.right(); ++x)
+        for (int y = between.top(); y <= between.bottom(); ++y)
+            yellow = yellow || shown.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_TRUE(yellow);
+    EXPECT_EQ(stack().stepCount(), steps);
+
+    key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(grid->shownPicture(), plain);
+    key(Qt::Key_T); // the Route tool draws the route whatever the button says
+    EXPECT_EQ(grid->shownPicture(), shown);
+}
+
+struct Gesture
+{
+    const char *name;
+    Qt::Key key;
+    std::function<void(Tools &)> act;
+    std::function<bool(Tools &)> done;
+};
+
+TEST_F(Tools, EachToolsGestureIsOneUndoStep)
+{
+    const Gesture gestures[] = {
+        {"rectangle", Qt::Key_R, [](Tools &t) { t.drag({2, 2}, {4, 3}); }, [](Tools &t) { return t.cellsWith(1) == 6; }},
+        {"line", Qt::Key_L, [](Tools &t) { t.drag({0, 5}, {15, 5}, Qt::LeftButton, Qt::ShiftModifier); },
+         [](Tools &t) { return t.cellsWith(-1) == 16; }},
+        {"fill", Qt::Key_F, [](Tools &t) { t.clickCell({7, 7}); }, [](Tools &t) { return t.cellsWith(1) == 256; }},
+        {"route", Qt::Key_T, [](Tools &t) { t.clickCell({3, 3}); }, [](Tools &t) { return t.route() == Route{{3, 3}}; }},
+        // the press and the two moves
+        {"pen", Qt::Key_B, [](Tools &t) { t.drag({1, 1}, {1, 9}); }, [](Tools &t) { return t.cellsWith(1) == 3; }},
+    };
+    for (const Gesture &g : gestures) {
+        SCOPED_TRACE(g.name);
+        key(g.key);
+        ASSERT_EQ(grid->tool(), QLatin1String(g.name));
+        EXPECT_TRUE(toolbar(*form).toolAction(QLatin1String(g.name))->isChecked());
+        const MapGrid before = model();
+        const int steps = stack().stepIndex();
+        g.act(*this);
+        EXPECT_TRUE(g.done(*this));
+        EXPECT_EQ(stack().stepIndex(), steps + 1);
+        EXPECT_EQ(grid->picture(), GridPicture::render(model())) << "drawn as it is";
+        click(*form, QStringLiteral("undo"));
+        EXPECT_EQ(model(), before);
+    }
+}
+
+TEST_F(Tools, AShapeOrFillThatChangesNothingMakesNoStepAndCtrlDoesNothing)
+{
+    key(Qt::Key_F);
+    clickCell({4, 4}, Qt::RightButton); // 0 over 0
+    key(Qt::Key_R);
+    drag({1, 1}, {3, 3}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(stack().stepCount(), 0);
+    EXPECT_EQ(cellsWith(0), 256);
+}
+
+TEST_F(Tools, EscapeDropsADragLeavingTheMapAsItWas)
+{
+    for (Qt::Key tool : {Qt::Key_R, Qt::Key_L, Qt::Key_B}) {
+        key(tool);
+        press({2, 2});
+        moveTo({3, 3});
+        moveTo({6, 6});
+        QTest::keyClick(grid, Qt::Key_Escape);
+        moveTo({7, 7});
+        release({7, 7});
+        EXPECT_EQ(cellsWith(0), 256) << grid->tool().toStdString();
+        EXPECT_EQ(stack().stepCount(), 0);
+    }
+    key(Qt::Key_T);
+    clickCell({4, 4});
+    press({4, 4});
+    moveTo({8, 8});
+    QTest::keyClick(grid, Qt::Key_Escape);
+    release({8, 8});
+    EXPECT_EQ(route(), (Route{{4, 4}}));
+}
+
+TEST_F(Tools, TheRouteToolInsertsPicksMovesAndDeletesEachAsOneStep)
+{
+    key(Qt::Key_T);
+    for (QPoint c : {QPoint(1, 1), QPoint(2, 2), QPoint(3, 3)})
+        clickCell(c);
+    ASSERT_EQ(route(), (Route{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 3"));
+
+    clickCell({2, 2}); // picks flag 1: no step
+    EXPECT_EQ(model().GetFlagNr(), 1);
+    EXPECT_EQ(ui(*form).CurFlagSB->value(), 1);
+    EXPECT_EQ(stack().stepCount(), 3);
+
+    clickCell({9, 9}); // in front of the current flag, which it still names
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 9}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ui(*form).CurFlagNr->text(), QStringLiteral("Current Flag Nr.: 2"));
+
+    drag({9, 9}, {9, 1}); // picks flag 1 and moves it
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {2, 2}, {3, 3}}));
+    drag({9, 1}, {2, 2}); // onto the next flag's cell: refused, said
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {2, 2}, {3, 3}}));
+    EXPECT_TRUE(statusText().contains(QStringLiteral("same cell"))) << statusText().toStdString();
+    drag({9, 1}, {0, 0});
+    EXPECT_TRUE(statusText().contains(QStringLiteral("(0, 0)")));
+
+    clickCell({2, 2}, Qt::RightButton);
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {3, 3}}));
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 3"));
+
+    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(route(), (Route{{3, 3}, {9, 1}, {1, 1}}));
+    EXPECT_EQ(stack().stepCount(), 7) << "three inserts, an insert, a move, a delete, the reversal";
+    click(*form, QStringLiteral("undo"));
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {3, 3}}));
+    click(*form, QStringLiteral("undo"));
+    EXPECT_EQ(route(), (Route{{1, 1}, {9, 1}, {2, 2}, {3, 3}}));
+}
+
+TEST_F(Tools, TheRouteToolRefusesTheCrossAndTheSixtyFifthFlagInWords)
+{
+    key(Qt::Key_T);
+    clickCell({0, 0});
+    EXPECT_TRUE(route().empty());
+    EXPECT_TRUE(statusText().contains(QStringLiteral("(0, 0)")));
+    for (int i = 0; i < 64; ++i)
+        placeFlag(1 + i % 15, 1 + i / 15);
+    ASSERT_EQ(route().size(), 64u);
+    const int steps = stack().stepCount();
+    clickCell({12, 12});
+    EXPECT_EQ(route().size(), 64u);
+    EXPECT_EQ(stack().stepCount(), steps);
+    EXPECT_TRUE(statusText().contains(QStringLiteral("64 flags")));
+}
+
+TEST_F(Tools, TheToolsKeysAreTypingWhileATileBoxHasTheFocus)
+{
+    ui(*form).TilesetList->setCurrentIndex(2); // the entry whose numbers are typed: boxes shown
+    QLineEdit *box = tileBoxes(*form)[0];
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+    const QString before = box->text();
+    QTest::keyClick(box, Qt::Key_R);
+    QTest::keyClick(box, Qt::Key_F);
+    EXPECT_EQ(grid->tool(), QStringLiteral("pen"));
+    EXPECT_EQ(box->text(), before + QStringLiteral("rf"));
+    grid->setFocus();
+    key(Qt::Key_F);
+    EXPECT_EQ(grid->tool(), QStringLiteral("fill"));
+}
+
+} // namespace
+} // namespace mobrex::test

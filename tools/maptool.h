@@ -1,0 +1,75 @@
+#pragma once
+
+#include "toolhost.h"
+
+#include <QPoint>
+#include <QPointF>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace mobrex {
+
+// One way of editing the grid: the grid widget hands the active tool its
+// mouse presses, moves and releases, leaving the widget and Escape, and
+// draws the tool's preview over the grid's picture (never into it). A tool
+// reaches the map only through the document. A new tool is a subclass and
+// one line in ToolRegistry.
+class MapTool
+{
+public:
+    // One mouse event as the grid's handling codes it: button code (1 left,
+    // 2 right, 4 middle; a move sums the buttons held, a press and a release
+    // name their button), shift mask (1 Shift, 2 Ctrl, 4 Alt), the position
+    // in the widget's pixels, and whether it is the first press or the last
+    // release of a gesture.
+    struct Mouse
+    {
+        int button = 0;
+        int shift = 0;
+        QPointF pos;
+        bool gestureEdge = false;
+    };
+
+    explicit MapTool(ToolHost &host) : m_host(host) {}
+    virtual ~MapTool() = default;
+
+    virtual void press(const Mouse &) {}
+    virtual void move(const Mouse &) {}
+    virtual void release(const Mouse &) {}
+    virtual void leave() {}
+    // Escape: cancels a drag under way, the map left as before it. False
+    // when there was none.
+    virtual bool cancel() { return false; }
+    // Drawn over the grid's picture, in the widget's pixels.
+    virtual void paintPreview(QPainter &) const {}
+    // Whether the route is drawn while the tool is active.
+    virtual bool showsRoute() const { return false; }
+
+    // The cell under a position, where the mouse acts on cells: inside a
+    // cell's box, not on the lines between cells nor off the grid.
+    static std::optional<QPoint> cellAt(QPointF pos);
+    // The value that a button and modifiers paint, as the Pen paints:
+    // left 1, Shift with left -1, right 0; nothing for anything else.
+    static std::optional<int32_t> paintValue(int button, int shift);
+    // The cell and value of a press that paints: the first button of a
+    // gesture, on a cell, with a combination that paints.
+    struct Paint
+    {
+        QPoint cell;
+        int32_t value;
+    };
+    static std::optional<Paint> paintPress(const Mouse &mouse);
+    // Draws a frame around each cell over the grid, legible on every
+    // colour of the palette; filled in the colour of value when given.
+    static void markCells(QPainter &painter, const std::vector<QPoint> &cells,
+                          std::optional<int32_t> value = std::nullopt);
+
+protected:
+    ToolHost &m_host;
+};
+
+} // namespace mobrex

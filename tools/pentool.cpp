@@ -1,0 +1,118 @@
+#include "pentool.h"
+
+#include "gridpicture.h"
+#include "mapdocument.h"
+#include "numbers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mobrex {
+
+namespace {
+
+// The pointer position as a pixel: nearest, ties to even. Positions far off
+// the widget are clamped so that they stay integers; they act on nothing.
+int32_t toPixel(float v)
+{
+    if (std::isnan(v))
+        return -1;
+    return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
+}
+
+} // namespace
+
+void PenTool::press(const Mouse &mouse)
+{
+    // A second button pressed during a stroke belongs to the same stroke.
+    if (mouse.gestureEdge) {
+        m_host.document().beginStroke();
+        m_inStroke = true;
+        m_cancelled = false;
+    }
+    if (!m_cancelled)
+        action(mouse.button, mouse.shift, float(mouse.pos.x()), float(mouse.pos.y()), true);
+}
+
+void PenTool::move(const Mouse &mouse)
+{
+    if (m_cancelled && mouse.button != 0)
+        return;
+    action(mouse.button, mouse.shift, float(mouse.pos.x()), float(mouse.pos.y()), false);
+}
+
+void PenTool::release(const Mouse &mouse)
+{
+    if (mouse.gestureEdge) {
+        m_lastCell.reset();
+        m_inStroke = false;
+        m_cancelled = false;
+        m_host.document().endStroke();
+    }
+}
+
+bool PenTool::cancel()
+{
+    if (!m_inStroke || m_cancelled)
+        return false;
+    m_cancelled = true;
+    m_lastCell.reset();
+    m_host.document().cancelStroke();
+    return true;
+}
+
+void PenTool::action(int button, int shift, float px, float py, bool press)
+{
+    MapDocument &document = m_host.document();
+    if (press)
+        m_lastCell.reset();
+    const int32_t x = toPixel(px);
+    const int32_t y = toPixel(py);
+    // The remainder keeps the sign of the position, so anything left of or
+    // above the widget falls out here together with the lines between cells.
+    const int32_t rx = x % GridPicture::CellSize;
+    const int32_t ry = y % GridPicture::CellSize;
+    if (GridPicture::inCellBox(rx) && GridPicture::inCellBox(ry)) {
+        const int col = x / GridPicture::CellSize;
+        const int row = y / GridPicture::CellSize;
+        // A held button dragged past the right or lower edge: no event.
+        if (col >= MapGrid::Size || row >= MapGrid::Size)
+            return;
+        const int cell = MapLimits::cellIndex(col, row);
+        const int32_t before = document.grid().GetTile(col, row);
+        if (button == 1) {
+            if (shift == 0) {
+                document.paintCell(col, row, 1);
+            } else if (shift == 1) {
+                document.paintCell(col, row, -1);
+            } else if (shift == 2) {
+                // On the cross, moves inside the cell delete nothing more:
+                // one deletion per press or per entry into the cell.
+                const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
+                if (!again && document.placeFlag(col, row))
+                    m_host.redrawChanged();
+            }
+            document.limitFlagNr();
+            m_lastCell = cell;
+        } else if (button == 2) {
+            document.paintCell(col, row, 0);
+        }
+        if (document.grid().GetTile(col, row) != before)
+            m_host.redrawChanged();
+    }
+    m_host.edited();
+}
+
+void PenTool::drawIcon(QPainter &p)
+{
+    // A pencil, point down to the left.
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(QColor(240, 190, 70));
+    p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(21, 8), QPointF(9, 20), QPointF(4, 15)}));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawPolygon(QPolygonF({QPointF(4, 15), QPointF(9, 20), QPointF(3, 21)}));
+}
+
+} // namespace mobrex

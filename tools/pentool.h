@@ -1,0 +1,38 @@
+#pragma once
+
+#include "maptool.h"
+
+#include <optional>
+
+namespace mobrex {
+
+// The grid's own mouse handling, the tool at start-up. A press and every
+// move run the same handling: the left button paints 1 (Shift: -1, Ctrl: a
+// flag), the right button clears; every press or move raises Edited, except
+// a held-button drag beyond the right or lower edge. A press opens a stroke
+// of the document and the release closes it, so a whole stroke is one undo
+// step; Escape during it puts the grid back and ignores the rest of it.
+class PenTool : public MapTool
+{
+public:
+    using MapTool::MapTool;
+
+    void press(const Mouse &mouse) override;
+    void move(const Mouse &mouse) override;
+    void release(const Mouse &mouse) override;
+    bool cancel() override;
+
+    // One press (press = true) or move of the handling.
+    void action(int button, int shift, float px, float py, bool press);
+
+    static void drawIcon(QPainter &painter);
+
+private:
+    // The cell the held left button last acted in, so that a drag deletes
+    // one flag per entry into the cross cell, not one per move inside it.
+    std::optional<int> m_lastCell;
+    bool m_inStroke = false;
+    bool m_cancelled = false; // Escape: the rest of the stroke does nothing
+};
+
+} // namespace mobrex

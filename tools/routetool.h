@@ -1,0 +1,38 @@
+#pragma once
+
+#include "maptool.h"
+
+#include <optional>
+
+namespace mobrex {
+
+// The flags as a route, with the current flag as its cursor. A left click
+// on a cell without flags inserts one in front of the current flag; on a
+// cell with flags it makes the lowest of them current, then the next ones
+// in turn; a left drag from a flag's cell moves the flag that the press
+// made current; a right click deletes a flag on the cell (the current one
+// if it stands there). Each change is one undo step; a refusal is said,
+// not shown in a box. The route is drawn while the tool is active.
+class RouteTool : public MapTool
+{
+public:
+    using MapTool::MapTool;
+
+    void press(const Mouse &mouse) override;
+    void move(const Mouse &mouse) override;
+    void release(const Mouse &mouse) override;
+    bool cancel() override;
+    void paintPreview(QPainter &painter) const override;
+    bool showsRoute() const override { return true; }
+
+    static void drawIcon(QPainter &painter);
+
+private:
+    void say(int result, int16_t nr);
+
+    std::optional<QPoint> m_pressed; // the cell of the left press under way
+    int16_t m_flag = -1;             // the flag it picked, -1 when it inserts
+    std::optional<QPoint> m_target;  // where a drag would move the flag
+};
+
+} // namespace mobrex

@@ -1,0 +1,56 @@
+#include "toolregistry.h"
+
+#include "filltool.h"
+#include "linetool.h"
+#include "pentool.h"
+#include "rectangletool.h"
+#include "routetool.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace mobrex {
+
+namespace {
+
+template <class Tool>
+ToolRegistry::Entry entry(const char *key, const char *name, char letter, const char *hint)
+{
+    return {QLatin1String(key), QLatin1String(name), QLatin1Char(letter), QLatin1String(hint),
+            [](ToolHost &host) -> std::unique_ptr<MapTool> { return std::make_unique<Tool>(host); }, &Tool::drawIcon};
+}
+
+} // namespace
+
+const std::vector<ToolRegistry::Entry> &ToolRegistry::tools()
+{
+    static const std::vector<Entry> all = {
+        entry<PenTool>("pen", "Pen", 'B', "Pen: left paints, Shift+left paints grey, right clears, Ctrl+left lays flags"),
+        entry<RectangleTool>("rectangle", "Rectangle", 'R', "Rectangle: drag from corner to corner (left 1, Shift+left -1, right 0)"),
+        entry<LineTool>("line", "Line", 'L', "Line: drag from one end to the other (left 1, Shift+left -1, right 0)"),
+        entry<FillTool>("fill", "Fill", 'F', "Fill: click a cell to fill its area (left 1, Shift+left -1, right 0)"),
+        entry<RouteTool>("route", "Route", 'T',
+                         "Route: click to insert a flag before the current one or pick one, drag to move it, right click deletes"),
+    };
+    return all;
+}
+
+const ToolRegistry::Entry *ToolRegistry::find(const QString &key)
+{
+    for (const Entry &e : tools())
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+QIcon ToolRegistry::Entry::icon() const
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawIcon(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace mobrex
