@@ -321,7 +321,7 @@ bool MapDocument::editGrid(const QString &text, const MapGrid &after)
     m_state.grid = after;
     const bool step = !m_state.savesSameAs(before);
     if (step)
-        m_undoStack.push(MapCommand::alreadyDone(*this, text, before, m_state));
+        push(MapCommand::alreadyDone(*this, text, before, m_state));
     emit gridEdited();
     settleFlags();
     return step;
