@@ -60,7 +60,7 @@ TEST_F(ToolEdits, EachIsOneStepAnnouncedOnceAndUndoneWhole)
         EXPECT_EQ(cases[i].edit(doc), changes[i]);
         EXPECT_EQ(doc.stepIndex(), steps + (changes[i] ? 1 : 0));
         EXPECT_EQ(drawn.size(), changes[i] ? 1 : 0);
-        EXPECT_EQ(counted.isEmpty(), !changes[i]);
+        EXPECT_EQ(counted.size(), changes[i] ? 1 : 0);
         if (!changes[i]) {
             EXPECT_EQ(doc.state(), before);
             continue;
