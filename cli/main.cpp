@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFileDevice>
 #include <QTextStream>
 
 #include <memory>
@@ -61,8 +62,11 @@ int main(int argc, char **argv)
     out.flush();
     // A report that did not reach its reader (a full disk, a closed pipe
     // the program was not ended by) is a failure, for every command.
-    if (out.status() != QTextStream::Ok || !outFile.flush() || outFile.error() != QFileDevice::NoError) {
-        err << "mobrex-map: standard output: cannot be written: " << outFile.errorString() << '\n';
+    // A Windows console takes what it is given, or says so by the stream.
+    auto *outFile = qobject_cast<QFileDevice *>(outDevice.get());
+    const bool flushed = !outFile || (outFile->flush() && outFile->error() == QFileDevice::NoError);
+    if (out.status() != QTextStream::Ok || !flushed) {
+        err << "mobrex-map: standard output: cannot be written: " << outDevice->errorString() << '\n';
         err.flush();
         return mobrex::ExitStatus::Failure;
     }
