@@ -132,8 +132,9 @@ void MainForm::startUp(const QString &tilelistPath)
         m_commands.sayOnceShown(m_startupWarning, QStringLiteral("Tileset List"));
     m_gameFolder = QFileInfo(tilelistPath).absolutePath();
     useTilesets(tilesets.catalogue);
+    // The game folder is said when an open moves it; the one the editor
+    // started in needs no word, and leaves the line to the notices.
     m_commands.setBeforeOpen([this](const QString &fileName) { return followGameFolder(fileName); });
-    showGameFolder();
     // The new map shows as any other replaced map does: the car distance
     // label, the gauge's two distances, ground type and tileset entry 0.
     m_document.start();
