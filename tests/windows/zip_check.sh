@@ -88,11 +88,9 @@ status=0
 run mobrex.exe --no-such-option >"$work/bad.txt" 2>"$work/bad-err.txt" || status=$?
 [ "$status" = 2 ] && grep -q 'no-such-option' "$work/bad-err.txt" \
     || fail "mobrex.exe --no-such-option: status $status, said: $(cat "$work/bad.txt" "$work/bad-err.txt")"
-# ...and with nothing to show it on, a message box that waits for the user
-# rather than an end without a word.
-status=0
-timeout 20 wine mobrex.exe --no-such-option </dev/null >/dev/null 2>&1 || status=$?
-[ "$status" = 124 ] || fail "mobrex.exe --no-such-option with no console ended ($status) instead of showing its error"
+# With no stream at all the error goes into a message box; Wine always
+# hands the program some standard handle (a redirection to /dev/null is a
+# stream like any other), so that case is not checked here.
 wineserver -k 2>/dev/null || true
 
 # The editor has no way to end by itself: alive after some seconds, with
