@@ -13,10 +13,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace mobrex {
 
 RecoverySession::RecoverySession(MainForm &form, const QString &folder, QObject *parent)
@@ -114,11 +110,9 @@ void RecoverySession::writeOnEveryWayOut()
         return;
     m_exitRequests = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_exitRequests, &QSocketNotifier::activated, this, [this, fd] {
-        unsigned char signal = 0;
-#ifndef Q_OS_WIN
-        if (::read(fd, &signal, 1) != 1)
+        const int signal = HostSystem::takeExitRequest(fd);
+        if (signal < 0)
             return;
-#endif
         m_keeper.writeNow();
         QCoreApplication::exit(128 + signal);
     });

@@ -1,5 +1,6 @@
 #include "recoverykeeper.h"
 
+#include "hostsystem.h"
 #include "mapdocument.h"
 #include "printablename.h"
 
@@ -47,12 +48,10 @@ std::atomic<RecoveryKeeper *> keeperAtExit{nullptr};
 
 QString RecoveryKeeper::defaultFolder()
 {
-#ifndef Q_OS_WIN
-    // Without HOME Qt would take the root folder for the home folder (as
-    // root, /.local/share/...): nothing is kept rather than a copy there.
-    if (qEnvironmentVariableIsEmpty("HOME"))
+    // Without a home folder Qt would take the root folder for it (as root,
+    // /.local/share/...): nothing is kept rather than a copy there.
+    if (!HostSystem::hasHomeFolder())
         return QString();
-#endif
     // Empty too when the system names no such place.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");

@@ -143,6 +143,14 @@ void unlockFile(const FileLock &lock, const QByteArray &path);
 // byte to the descriptor returned, for the event loop to read, instead of
 // ending the program. -1 where the system has no such signals (Windows).
 int exitRequestDescriptor();
+// Takes one request from that descriptor: its signal number, or -1 when
+// none could be read.
+int takeExitRequest(int fd);
+
+// Whether the system names a home folder of the user's own. A POSIX system
+// without HOME (or with an empty one) names none, and Qt would then take the
+// root folder for it; Windows always names one.
+bool hasHomeFolder();
 
 } // namespace HostSystem
 

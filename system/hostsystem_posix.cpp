@@ -304,4 +304,15 @@ int exitRequestDescriptor()
     return exitRequestPipe[0];
 }
 
+int takeExitRequest(int fd)
+{
+    unsigned char signal = 0;
+    return ::read(fd, &signal, 1) == 1 ? int(signal) : -1;
+}
+
+bool hasHomeFolder()
+{
+    return !qEnvironmentVariableIsEmpty("HOME");
+}
+
 } // namespace mobrex::HostSystem

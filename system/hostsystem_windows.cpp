@@ -290,6 +290,17 @@ void unlockFile(const FileLock &lock, const QByteArray &)
         ::CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
 }
 
+int takeExitRequest(int)
+{
+    return -1;
+}
+
+bool hasHomeFolder()
+{
+    // The user's profile folder comes from the system, not from HOME.
+    return true;
+}
+
 int exitRequestDescriptor()
 {
     // Windows ends a GUI program through its session (WM_ENDSESSION, which
