@@ -1,4 +1,5 @@
 #include "hostsystem.h"
+#include "readloop.h"
 
 #include <QFile>
 
@@ -110,27 +111,14 @@ OutsideFile readOutsideFile(const QByteArray &path, qint64 maxSize, qint64 readA
     if (!S_ISREG(st.st_mode))
         return OutsideFile::failed(OutsideFile::Failure::NotRegular, kindOfMode(st.st_mode));
 
-    OutsideFile file;
-    file.size = st.st_size;
-    if (file.size > maxSize) {
-        file.failure = OutsideFile::Failure::TooLarge;
-        return file;
-    }
-    file.bytes.resize(qMin(file.size, readAtMost));
-    qint64 got = 0;
-    while (got < file.bytes.size()) {
-        const ssize_t n = ::read(fd.get(), file.bytes.data() + got, size_t(file.bytes.size() - got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return failedErrno(errno);
-        }
-        if (n == 0)
-            break; // the file was cut while being read
-        got += n;
-    }
-    file.bytes.truncate(got);
-    return file;
+    const auto readSome = [&fd](char *buffer, qint64 count) -> qint64 {
+        ssize_t n;
+        do
+            n = ::read(fd.get(), buffer, size_t(count));
+        while (n < 0 && errno == EINTR);
+        return n;
+    };
+    return readOpenedFile(st.st_size, maxSize, readAtMost, readSome, [] { return failedErrno(errno); });
 }
 
 FolderListing listFolder(const QByteArray &path)

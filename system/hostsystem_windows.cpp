@@ -1,4 +1,5 @@
 #include "hostsystem.h"
+#include "readloop.h"
 
 #include <QDir>
 
@@ -161,25 +162,13 @@ OutsideFile readOutsideFile(const QByteArray &path, qint64 maxSize, qint64 readA
     if (!::GetFileSizeEx(handle.get(), &size))
         return failedError(::GetLastError());
 
-    OutsideFile file;
-    file.size = size.QuadPart;
-    if (file.size > maxSize) {
-        file.failure = OutsideFile::Failure::TooLarge;
-        return file;
-    }
-    file.bytes.resize(qMin(file.size, readAtMost));
-    qint64 got = 0;
-    while (got < file.bytes.size()) {
+    const auto readSome = [&handle](char *buffer, qint64 count) -> qint64 {
         DWORD n = 0;
-        const DWORD chunk = DWORD(qMin<qint64>(file.bytes.size() - got, 1 << 30));
-        if (!::ReadFile(handle.get(), file.bytes.data() + got, chunk, &n, nullptr))
-            return failedError(::GetLastError());
-        if (n == 0)
-            break; // the file was cut while being read
-        got += n;
-    }
-    file.bytes.truncate(got);
-    return file;
+        if (!::ReadFile(handle.get(), buffer, DWORD(qMin<qint64>(count, 1 << 30)), &n, nullptr))
+            return -1;
+        return n;
+    };
+    return readOpenedFile(size.QuadPart, maxSize, readAtMost, readSome, [] { return failedError(::GetLastError()); });
 }
 
 FolderListing listFolder(const QByteArray &path)
