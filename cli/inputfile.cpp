@@ -4,16 +4,6 @@
 
 namespace mobrex {
 
-QString FileKindText(HostSystem::FileKind kind)
-{
-    const QString name = HostSystem::kindName(kind);
-    if (name.isEmpty())
-        return QString();
-    if (kind == HostSystem::FileKind::Other)
-        return QStringLiteral("this is not a regular file");
-    return QStringLiteral("this is %1, not a file").arg(name);
-}
-
 InputFile InputFile::read(const QByteArray &path, const QString &displayName, qint64 readAtMost, bool knownRegular)
 {
     InputFile in;
@@ -25,21 +15,8 @@ InputFile InputFile::read(const QByteArray &path, const QString &displayName, qi
         return fail(QStringLiteral("no file name was given"));
 
     HostSystem::OutsideFile file = HostSystem::readOutsideFile(path, MaxSize, readAtMost, knownRegular);
-    using Failure = HostSystem::OutsideFile::Failure;
-    switch (file.failure) {
-    case Failure::None:
-        break;
-    case Failure::Missing:
-        return fail(QStringLiteral("the file does not exist"));
-    case Failure::NotRegular:
-        return fail(FileKindText(file.kind));
-    case Failure::TooLarge:
-        return fail(QStringLiteral("the file is %1 bytes long, too large for this program's input (at most %2 bytes)")
-                        .arg(file.size)
-                        .arg(MaxSize));
-    case Failure::CannotRead:
-        return fail(QStringLiteral("the file cannot be read: ") + file.reason);
-    }
+    if (!file)
+        return fail(file.failureText(QStringLiteral("a file"), QStringLiteral("for this program's input"), MaxSize));
     in.size = file.size;
     in.bytes = std::move(file.bytes);
     return in;

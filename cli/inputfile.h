@@ -37,8 +37,4 @@ struct InputFile
                                          Console &console);
 };
 
-// What kind of file a name stands for, for "this is a named pipe, not a
-// file"; empty for a regular file.
-QString FileKindText(HostSystem::FileKind kind);
-
 } // namespace mobrex

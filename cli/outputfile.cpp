@@ -35,7 +35,7 @@ OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inpu
     const HostSystem::FileKind kind = HostSystem::kindOf(path);
     if (kind == HostSystem::FileKind::Missing)
         return output;
-    if (const QString text = FileKindText(kind); !text.isEmpty())
+    if (const QString text = HostSystem::notWantedKindText(kind, QStringLiteral("a file")); !text.isEmpty())
         return refuse(name + QStringLiteral(": ") + text + QStringLiteral("; the output goes only to a file"));
     for (const QByteArray &input : inputs) {
         if (HostSystem::sameFile(input, path).value_or(false))

@@ -249,22 +249,14 @@ std::optional<RecoveryCopy> RecoveryKeeper::readCopy(const QString &path, QStrin
 {
     using Failure = HostSystem::OutsideFile::Failure;
     const HostSystem::OutsideFile file = HostSystem::readOutsideFile(HostSystem::systemPath(path), MaxCopySize, MaxCopySize);
-    switch (file.failure) {
-    case Failure::None:
-        break;
-    case Failure::Missing:
-        *error = QStringLiteral("%1: no such file").arg(shown(path));
-        return std::nullopt;
-    case Failure::CannotRead:
-        *error = QStringLiteral("%1: cannot be read: %2").arg(shown(path), file.reason);
-        return std::nullopt;
-    case Failure::NotRegular:
-        *error = QStringLiteral("%1: this is not a regular file (%2)").arg(shown(path), HostSystem::kindName(file.kind));
-        setAside(path, QStringLiteral("not-a-file"), *error);
-        return std::nullopt;
-    case Failure::TooLarge:
-        *error = QStringLiteral("%1: the file is %2 bytes long, too large for a copy of a map").arg(shown(path)).arg(file.size);
-        setAside(path, QStringLiteral("too-large"), *error);
+    if (!file) {
+        *error = shown(path) + QStringLiteral(": ")
+            + file.failureText(QStringLiteral("a recovery copy"), QStringLiteral("for a recovery copy"), MaxCopySize);
+        // What cannot be read now may be read later; what is no copy never.
+        if (file.failure == Failure::NotRegular)
+            setAside(path, QStringLiteral("not-a-file"), *error);
+        else if (file.failure == Failure::TooLarge)
+            setAside(path, QStringLiteral("too-large"), *error);
         return std::nullopt;
     }
     RecoveryCopyResult read = ReadRecoveryCopy(file.bytes, shown(path));

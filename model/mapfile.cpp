@@ -126,25 +126,7 @@ QString saveInPlace(const QString &fileName, const QByteArray &bytes, const QStr
     const QString name = displayName(fileName);
     const HostSystem::OutsideFile old =
         HostSystem::readOutsideFile(HostSystem::systemPath(fileName), MaxInPlaceSize, MaxInPlaceSize);
-    QString reason;
-    switch (old.failure) {
-    case HostSystem::OutsideFile::Failure::None:
-        break;
-    case HostSystem::OutsideFile::Failure::Missing:
-        reason = QStringLiteral("the file does not exist");
-        break;
-    case HostSystem::OutsideFile::Failure::NotRegular:
-        reason = QStringLiteral("this is not a regular file (%1)").arg(HostSystem::kindName(old.kind));
-        break;
-    case HostSystem::OutsideFile::Failure::TooLarge:
-        reason = QStringLiteral("the file is %1 bytes long, more than the %2 bytes that can be kept to write back")
-                     .arg(old.size)
-                     .arg(MaxInPlaceSize);
-        break;
-    case HostSystem::OutsideFile::Failure::CannotRead:
-        reason = QStringLiteral("the file cannot be read: ") + old.reason;
-        break;
-    }
+    const QString reason = old.failureText(QStringLiteral("a race map file"), QStringLiteral("to be kept for writing back"), MaxInPlaceSize);
     if (!reason.isEmpty())
         return cannotWrite(name, openError)
             + QStringLiteral(". It was not written in place either, as its old contents could not be kept: ") + reason;
@@ -262,26 +244,14 @@ MapFileResult LoadMapFile(const QString &fileName)
     // map is read.
     const HostSystem::OutsideFile file =
         HostSystem::readOutsideFile(HostSystem::systemPath(fileName), MaxFileSize, fileSize(MaxFlags));
-    switch (file.failure) {
-    case HostSystem::OutsideFile::Failure::None:
-        break;
-    case HostSystem::OutsideFile::Failure::Missing:
-        return fail(QStringLiteral("the file does not exist"));
-    case HostSystem::OutsideFile::Failure::NotRegular:
-        if (file.kind == HostSystem::FileKind::Folder)
-            return fail(QStringLiteral("this is a folder, not a race map file"));
-        return fail(QStringLiteral("this is not a regular file (%1)").arg(HostSystem::kindName(file.kind)));
-    case HostSystem::OutsideFile::Failure::TooLarge:
-        return fail(TooLargeText(file.size));
-    case HostSystem::OutsideFile::Failure::CannotRead:
-        return fail(QStringLiteral("the file cannot be read: ") + file.reason);
-    }
+    if (!file)
+        return fail(file.failureText(QStringLiteral("a race map file"), QStringLiteral("for a race map"), MaxFileSize));
     return ReadMapFile(file.bytes, fileName);
 }
 
 QString TooLargeText(qint64 size)
 {
-    return QStringLiteral("the file is %1 bytes long, too large for a race map (at most %2 bytes)").arg(size).arg(MaxFileSize);
+    return HostSystem::tooLargeText(size, QStringLiteral("for a race map"), MaxFileSize);
 }
 
 MapFileResult ReadMapFile(QIODevice &device, const QString &fileName)

@@ -248,20 +248,12 @@ TilesetReadResult LoadTilesets(const QString &path)
     // than waited on or read without end.
     const HostSystem::OutsideFile file =
         HostSystem::readOutsideFile(HostSystem::systemPath(path), TilesetCatalogue::MaxFileSize, TilesetCatalogue::MaxFileSize);
-    switch (file.failure) {
-    case HostSystem::OutsideFile::Failure::None:
-        break;
-    case HostSystem::OutsideFile::Failure::Missing:
-        return fail(QStringLiteral("the file does not exist. Open a race map of the game folder: "
-                                   "the folder of the map becomes the game folder."));
-    case HostSystem::OutsideFile::Failure::NotRegular:
-        return fail(QStringLiteral("this is %1, not a tileset list").arg(HostSystem::kindName(file.kind)));
-    case HostSystem::OutsideFile::Failure::TooLarge:
-        return fail(QStringLiteral("the file is %1 bytes long, too large for a tileset list (at most %2 bytes)")
-                        .arg(file.size)
-                        .arg(TilesetCatalogue::MaxFileSize));
-    case HostSystem::OutsideFile::Failure::CannotRead:
-        return fail(QStringLiteral("the file cannot be read: ") + file.reason);
+    if (!file) {
+        QString why = file.failureText(QStringLiteral("a tileset list"), QStringLiteral("for a tileset list"),
+                                       TilesetCatalogue::MaxFileSize);
+        if (file.failure == HostSystem::OutsideFile::Failure::Missing)
+            why += QStringLiteral(". Open a race map of the game folder: the folder of the map becomes the game folder.");
+        return fail(why);
     }
     return ReadTilesets(file.bytes, name);
 }

@@ -22,4 +22,35 @@ QString kindName(FileKind kind)
     return QStringLiteral("of an unknown kind");
 }
 
+QString notWantedKindText(FileKind kind, const QString &wanted)
+{
+    if (kind == FileKind::Other)
+        return QStringLiteral("this is not a regular file");
+    const QString name = kindName(kind);
+    return name.isEmpty() ? QString() : QStringLiteral("this is %1, not %2").arg(name, wanted);
+}
+
+QString tooLargeText(qint64 size, const QString &tooLargeFor, qint64 maxSize)
+{
+    return QStringLiteral("the file is %1 bytes long, too large %2 (at most %3 bytes)")
+        .arg(QString::number(size), tooLargeFor, QString::number(maxSize));
+}
+
+QString OutsideFile::failureText(const QString &wanted, const QString &tooLargeFor, qint64 maxSize) const
+{
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::Missing:
+        return QStringLiteral("the file does not exist");
+    case Failure::NotRegular:
+        return notWantedKindText(kind, wanted);
+    case Failure::TooLarge:
+        return tooLargeText(size, tooLargeFor, maxSize);
+    case Failure::CannotRead:
+        return QStringLiteral("the file cannot be read: ") + reason;
+    }
+    return QString();
+}
+
 } // namespace mobrex::HostSystem

@@ -35,6 +35,15 @@ enum class FileKind { Missing, Regular, Folder, Pipe, Device, Socket, Other };
 // "a folder", "a named pipe", ...; empty for Regular and Missing.
 QString kindName(FileKind kind);
 
+// Why something of that kind was not taken for what the caller wanted
+// ("a race map file"): "this is a named pipe, not a race map file"; empty
+// for Regular and Missing.
+QString notWantedKindText(FileKind kind, const QString &wanted);
+
+// "the file is 70000 bytes long, too large for a tileset list (at most
+// 65536 bytes)", with tooLargeFor "for a tileset list".
+QString tooLargeText(qint64 size, const QString &tooLargeFor, qint64 maxSize);
+
 // What a name stands for, following links. Missing also when the system
 // cannot tell (a dangling link, a folder that may not be searched).
 FileKind kindOf(const QByteArray &path);
@@ -61,6 +70,11 @@ struct OutsideFile
     QByteArray bytes; // its first bytes, as many as were asked for
 
     explicit operator bool() const { return failure == Failure::None; }
+
+    // Why the file was not read, in the words of every reader: "the file
+    // does not exist", notWantedKindText, tooLargeText or "the file cannot
+    // be read: " and the system's reason. Empty when it was read.
+    QString failureText(const QString &wanted, const QString &tooLargeFor, qint64 maxSize) const;
 
     static OutsideFile failed(Failure failure, FileKind kind = FileKind::Regular, const QString &reason = QString())
     {

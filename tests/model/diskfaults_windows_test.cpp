@@ -2,8 +2,6 @@
 // another program holds open without sharing, a map with the read-only
 // attribute, the system's reserved device names.
 
-#ifdef _WIN32
-
 #include "mapfile.h"
 #include "samplemap.h"
 #include "testfiles.h"
@@ -79,7 +77,7 @@ TEST_F(WindowsFiles, AReservedDeviceNameIsRefused)
 {
     const MapFileResult result = LoadMapFile(QStringLiteral("NUL"));
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.errorString.toStdString(), "NUL: this is not a regular file (a device)");
+    EXPECT_EQ(result.errorString.toStdString(), "NUL: this is a device, not a race map file");
 }
 
 // A file that the game holds open, sharing it, is read all the same.
@@ -94,5 +92,3 @@ TEST_F(WindowsFiles, AMapHeldOpenWithSharingIsRead)
 }
 
 } // namespace
-
-#endif // _WIN32

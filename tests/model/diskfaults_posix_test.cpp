@@ -2,10 +2,7 @@
 // editor: a full disk (a file size limit stands in for it), a folder that
 // takes no new file, and names that lead to something other than a file.
 // Each case runs in a child process, so that its limit, its user or a hang
-// stays there. POSIX systems only: Windows has its own cases in
-// windowsfiles_test.cpp.
-
-#ifndef _WIN32
+// stays there. Windows has its own cases in diskfaults_windows_test.cpp.
 
 #include "mapfile.h"
 #include "samplemap.h"
@@ -259,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveIntoAReadOnlyFolder,
         ReadOnlyFolderCase{"AReadOnlyFileStays", 564, 0444, RLIM_INFINITY, "not writable", Afterwards::OldBytes},
         // Its old bytes would not be kept in memory to write back.
         ReadOnlyFolderCase{"AFileTooLargeToKeepStays", int(MaxInPlaceSize) + 1, 0666, RLIM_INFINITY,
-                           "more than the 16777216 bytes that can be kept to write back", Afterwards::OldBytes}),
+                           "too large to be kept for writing back (at most 16777216 bytes)", Afterwards::OldBytes}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Names that lead to something other than a file ---------------------------
@@ -303,14 +300,14 @@ QString makeLink(const QString &folder, const QString &target, const QString &na
 INSTANTIATE_TEST_SUITE_P(Cases, OpenSomethingElse,
     ::testing::Values(
         NotAFileCase{"ANamedPipe", [](const QString &folder) { return makePipe(folder, QStringLiteral("Race30.Map")); },
-                     "this is not a regular file (a named pipe)"},
+                     "this is a named pipe, not a race map file"},
         NotAFileCase{"ALinkToANamedPipe",
                      [](const QString &folder) {
                          return makeLink(folder, makePipe(folder, QStringLiteral("pipe")), QStringLiteral("Race31.Map"));
                      },
-                     "this is not a regular file (a named pipe)"},
+                     "this is a named pipe, not a race map file"},
         NotAFileCase{"ADevice", [](const QString &) { return QStringLiteral("/dev/null"); },
-                     "this is not a regular file (a device)"},
+                     "this is a device, not a race map file"},
         NotAFileCase{"ALinkToAMap",
                      [](const QString &folder) {
                          const QString map = folder + QStringLiteral("/Race2.Map");
@@ -321,5 +318,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenSomethingElse,
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-
-#endif // _WIN32
