@@ -7,6 +7,7 @@
 #include "mapfile.h"
 #include "mapedit.h"
 #include "recoverysession.h"
+#include "recoverysessionfixture.h"
 #include "statusline.h"
 
 #include <QApplication>
@@ -23,68 +24,10 @@
 
 #include <memory>
 
-#ifndef Q_OS_WIN
-#include <csignal>
-#endif
-
 namespace mobrex {
 namespace {
 
 const char ChildFolder[] = "MOBREX_RECOVERY_CHILD_FOLDER";
-
-// One run of the editor: the window and the session over a recovery folder,
-// started as main starts them.
-struct Editor
-{
-    Editor(const QString &gameFolder, const QString &recoveryFolder, const QString &map = QString())
-        : form(services, QDir(gameFolder).filePath(QStringLiteral("tilelist.txt")))
-        , session(form, recoveryFolder)
-    {
-        session.start(map);
-    }
-
-    // A left-button press and release on cell (x, y): one painted cell.
-    void paint(int x, int y)
-    {
-        const QPointF pos(20 * x + 10, 20 * y + 10);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, pos, ui(form).MapEdit1->mapToGlobal(pos), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(ui(form).MapEdit1, &event);
-        }
-    }
-
-    FakeServices services;
-    MainForm form;
-    RecoverySession session;
-};
-
-class RecoverySessionTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QFile list(dir.filePath(QStringLiteral("tilelist.txt")));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write("A,1,2,3,4\r\nB,5,6,7,8\r\n");
-        list.close();
-        // A map to open, so that the copy has a file name to bring back.
-        MapFile map;
-        map.flagCount = 2;
-        map.flags[0] = {1, 2};
-        map.flags[1] = {2, 2};
-        map.cells[1][1] = map.cells[2][1] = 1;
-        ASSERT_EQ(SaveMapFile(mapPath(), map), QString());
-    }
-
-    QString folder() const { return dir.filePath(QStringLiteral("recovery")); }
-    QString mapPath() const { return dir.filePath(QStringLiteral("Race3.Map")); }
-    QStringList copies() const { return QDir(folder()).entryList({QStringLiteral("*.mapcopy")}, QDir::Files); }
-    std::unique_ptr<Editor> start(const QString &map = QString()) { return std::make_unique<Editor>(dir.path(), folder(), map); }
-
-    QTemporaryDir dir;
-};
 
 // How an editor ends, and whether the next start brings its map back.
 struct Ending
@@ -278,134 +221,6 @@ TEST_F(RecoverySessionTest, CopiesBeyondOneWaitInTheRecoveredMapsList)
     editor.reset();
     EXPECT_EQ(copies().size(), 7) << "nothing deleted";
 }
-
-// The editor itself, ended as a desktop ends it. A cell is painted through
-// the window system, then the editor is sent a signal, or its display goes
-// away, 0.3 s later (well within the delay of a copy); the next start must
-// bring the cell back.
-class EditorProcessTest : public RecoverySessionTest
-{
-protected:
-    void SetUp() override
-    {
-        RecoverySessionTest::SetUp();
-#ifdef Q_OS_WIN
-        GTEST_SKIP() << "signals and an X display are for POSIX systems";
-#else
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs Xvfb and xdotool (build.sh installs them) to run the editor on a display of its own";
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        // -displayfd: the server picks a free display and says which.
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        xvfb.start();
-        QByteArray out;
-        while (!out.contains('\n') && xvfb.waitForReadyRead(10000))
-            out += xvfb.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << "Xvfb did not start";
-        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
-#endif
-    }
-
-    void TearDown() override
-    {
-        if (editor.state() != QProcess::NotRunning) {
-            editor.kill();
-            editor.waitForFinished();
-        }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            xvfb.waitForFinished();
-        }
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        return env;
-    }
-    QString editorFolder() const { return dir.filePath(QStringLiteral("data/Mobrex/recovery")); }
-
-    // The editor started on the display, and one cell painted in it.
-    void startAndPaint(int x, int y)
-    {
-        editor.setProcessEnvironment(environment());
-        editor.setWorkingDirectory(dir.path());
-        editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        editor.start(QStringLiteral(MOBREX_EDITOR), {});
-        ASSERT_TRUE(editor.waitForStarted());
-        const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Mobrex")}).split('\n').value(0);
-        ASSERT_FALSE(window.isEmpty());
-        QTest::qWait(500); // drawn and taking input
-        // The grid is at (8, 48) in the window, 20 pixels a cell.
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(8 + 20 * x + 10), QString::number(48 + 20 * y + 10),
-                 QStringLiteral("click"), QStringLiteral("1")});
-    }
-
-    QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-    }
-
-    // What the next start would bring back.
-    int paintedInTheCopy(int x, int y)
-    {
-        const QStringList names = QDir(editorFolder()).entryList({QStringLiteral("*.mapcopy")}, QDir::Files);
-        for (const QString &name : names) {
-            QFile file(QDir(editorFolder()).filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const RecoveryCopyResult read = ReadRecoveryCopy(file.readAll(), name);
-            if (read && read.copy->state.grid.GetTile(x, y) == 1)
-                return 1;
-        }
-        return 0;
-    }
-
-    QProcess xvfb;
-    QProcess editor;
-    QString display;
-};
-
-#ifndef Q_OS_WIN
-TEST_F(EditorProcessTest, EverySignalThatEndsTheEditorWritesTheCopyFirst)
-{
-    const struct
-    {
-        const char *name;
-        int signal;
-    } signals_[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
-    int x = 2;
-    for (const auto &s : signals_) {
-        SCOPED_TRACE(s.name);
-        startAndPaint(x, 4);
-        QTest::qWait(300);
-        ASSERT_EQ(::kill(pid_t(editor.processId()), s.signal), 0);
-        ASSERT_TRUE(editor.waitForFinished(10000));
-        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(editor.exitCode(), 128 + s.signal);
-        EXPECT_EQ(paintedInTheCopy(x, 4), 1) << QDir(editorFolder()).entryList().join(' ').toStdString();
-        ++x;
-    }
-}
-
-TEST_F(EditorProcessTest, TheDisplayGoingAwayWritesTheCopyFirst)
-{
-    startAndPaint(6, 7);
-    QTest::qWait(300);
-    xvfb.kill();
-    xvfb.waitForFinished();
-    ASSERT_TRUE(editor.waitForFinished(10000));
-    EXPECT_EQ(paintedInTheCopy(6, 7), 1) << QDir(editorFolder()).entryList().join(' ').toStdString();
-}
-#endif
 
 } // namespace
 } // namespace mobrex

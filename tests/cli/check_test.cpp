@@ -163,5 +163,44 @@ TEST(CheckProgress, DrawsOnlyForManyFilesAndTakesItselfAway)
     EXPECT_EQ(text, QStringLiteral("\r\x1b[Kchecked 2 of 1000 files\r\x1b[K"));
 }
 
+// The parts of a file that an editor's save drops are no "ok".
+TEST(CheckLeftOut, ACountFieldBelowZeroAndBytesAfterTheLastFlagAreToldAsToJsonTellsThem)
+{
+    Folder folder;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"count field -5", validMap(20).i16(554, -5).data,
+         {QStringLiteral("the flag count field holds -5, which the editor reads as 1 flag"),
+          QStringLiteral("the 152 bytes after the last flag are left out, as the editor leaves them out")}},
+        {"bytes after the last flag", validMap(3).data + QByteArray(7, 'z'),
+         {QStringLiteral("the 7 bytes after the last flag are left out, as the editor leaves them out")}},
+        {"neither", validMap(3).data, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(QStringLiteral("Race1.Map"), c.bytes);
+        const clitest::Run run = runHere({QStringLiteral("check"), path});
+        const clitest::Run toJson = runHere({QStringLiteral("to-json"), path});
+        EXPECT_EQ(toJson.err.isEmpty(), c.lines.isEmpty()) << "to-json warns of the same files";
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out, path + QStringLiteral(": ok\n"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        QString expected = path + QStringLiteral(": the editor leaves part of the file out:\n");
+        for (const QString &line : c.lines)
+            expected += QStringLiteral("  ") + line + QLatin1Char('\n');
+        EXPECT_TRUE(run.out.startsWith(expected)) << run.out.toStdString();
+        const clitest::Run json = runHere({QStringLiteral("check"), QStringLiteral("--json"), path});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_TRUE(json.out.contains(QStringLiteral("\"leftOut\""))) << json.out.toStdString();
+    }
+}
+
 } // namespace
 } // namespace mobrex

@@ -4,11 +4,11 @@
 #include "mapbytes.h"
 #include "mapfile.h"
 #include "mobrexmap.h"
+#include "testsystem.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,12 +17,6 @@
 
 #include <ostream>
 
-#ifndef Q_OS_WIN
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 // Texts in test failures as text, not as bytes.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -33,11 +27,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 namespace mobrex::clitest {
 
 // A device that never ends, under a name the system always has.
-#ifdef Q_OS_WIN
-inline const QString EndlessDevice = QStringLiteral("NUL");
-#else
-inline const QString EndlessDevice = QStringLiteral("/dev/zero");
-#endif
+inline const QString EndlessDevice = TestSystem::endlessDevice();
 
 // What one run of the program gave.
 struct Run
@@ -145,14 +135,8 @@ public:
     // A named pipe; empty where the system has none in its folders.
     QString fifo(const QString &name) const
     {
-#ifdef Q_OS_WIN
-        Q_UNUSED(name);
-        return QString();
-#else
         const QString file = path(name);
-        ::mkfifo(QFile::encodeName(file).constData(), 0600);
-        return file;
-#endif
+        return TestSystem::makeNamedPipe(file) ? file : QString();
     }
 
     static QByteArray contents(const QString &file)
@@ -161,49 +145,6 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-#ifndef Q_OS_WIN
-    // Names that are no QString, and bytes in names that Windows refuses,
-    // exist on POSIX systems only.
-
-    // The folder as the system takes it, for names that are no QString.
-    QByteArray systemPath() const { return QFile::encodeName(m_dir.path()); }
-
-    // A file of any name, written with plain system calls.
-    QByteArray writeBytes(const QByteArray &name, const QByteArray &bytes) const
-    {
-        const QByteArray file = systemPath() + '/' + name;
-        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
-            ::close(fd);
-        }
-        return file;
-    }
-
-    // Every file of the folder by name with its bytes, to show that nothing
-    // changed.
-    QMap<QByteArray, QByteArray> listing() const
-    {
-        QMap<QByteArray, QByteArray> files;
-        DIR *dir = ::opendir(systemPath().constData());
-        while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            QByteArray bytes;
-            const int fd = ::open((systemPath() + '/' + name).constData(), O_RDONLY);
-            char buffer[4096];
-            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                bytes.append(buffer, n);
-            if (fd >= 0)
-                ::close(fd);
-            files.insert(name, bytes);
-        }
-        if (dir)
-            ::closedir(dir);
-        return files;
-    }
-#endif
 
 private:
     QTemporaryDir m_dir;

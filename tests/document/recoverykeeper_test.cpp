@@ -6,6 +6,7 @@
 #include "mapdocument.h"
 #include "mapfile.h"
 #include "recoverykeeper.h"
+#include "testsystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,6 @@
 
 #include <functional>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace mobrex {
 namespace {
@@ -173,9 +171,10 @@ TEST_F(RecoveryKeeperTest, EveryCopyWaitsNewestFirstAndBadOnesAreSetAsideOnce)
     // name that is a link to a device that never ends.
     const QString huge = plant(QStringLiteral("unsaved-d.mapcopy"), QByteArray(), now.addSecs(-3));
     ASSERT_TRUE(QFile(huge).resize(3LL << 30));
-#ifndef Q_OS_WIN
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QDir(folder()).filePath(QStringLiteral("unsaved-e.mapcopy"))));
-#endif
+    const bool endless = TestSystem::makesSymbolicLinks();
+    if (endless) {
+        ASSERT_TRUE(TestSystem::linkToEndlessDevice(QDir(folder()).filePath(QStringLiteral("unsaved-e.mapcopy"))));
+    }
     for (int k = 0; k < 7; ++k)
         plant(QStringLiteral("unsaved-%1.mapcopy").arg(k), EncodeRecoveryCopy(copyWithCell(k)), now.addSecs(-10 - k));
 
@@ -188,14 +187,13 @@ TEST_F(RecoveryKeeperTest, EveryCopyWaitsNewestFirstAndBadOnesAreSetAsideOnce)
         ASSERT_EQ(waiting.size(), 7);
         for (int k = 0; k < 7; ++k)
             EXPECT_EQ(waiting[k].fileName, mapPath(k));
-        EXPECT_EQ(refused.count(), start == 0 ? 5 - int(QSysInfo::productType() == QLatin1String("windows")) : 0) << "once";
+        EXPECT_EQ(refused.count(), start == 0 ? 4 + int(endless) : 0) << "once";
     }
     QStringList expected{"unsaved-0.mapcopy", "unsaved-1.mapcopy", "unsaved-2.mapcopy", "unsaved-3.mapcopy", "unsaved-4.mapcopy",
                          "unsaved-5.mapcopy", "unsaved-6.mapcopy", "unsaved-a.mapcopy.not-a-copy", "unsaved-b.mapcopy.newer-version",
                          "unsaved-c.mapcopy.damaged", "unsaved-d.mapcopy.too-large"};
-#ifndef Q_OS_WIN
-    expected << "unsaved-e.mapcopy.not-a-file";
-#endif
+    if (endless)
+        expected << "unsaved-e.mapcopy.not-a-file";
     EXPECT_EQ(files(), expected) << "nothing deleted, no lock left: " << files().join(' ').toStdString();
 }
 
@@ -320,31 +318,6 @@ TEST_F(RecoveryKeeperTest, AFolderThatTakesNoCopyIsToldOnceAndEditingGoesOn)
     EXPECT_EQ(doc.state().angle, 30);
     EXPECT_TRUE(told.value(0).value(0).toString().contains(QDir::toNativeSeparators(folder())));
 }
-
-#ifndef Q_OS_WIN
-// Without HOME Qt takes the root folder for home; the editor keeps nothing
-// then, rather than copies under /.local.
-TEST(RecoveryKeeperFolder, NothingIsKeptWithoutHome)
-{
-    const QByteArray home = qgetenv("HOME");
-    EXPECT_TRUE(RecoveryKeeper::defaultFolder().startsWith(QString::fromLocal8Bit(home)));
-    qunsetenv("HOME");
-    const QString without = RecoveryKeeper::defaultFolder();
-    qputenv("HOME", "");
-    const QString empty = RecoveryKeeper::defaultFolder();
-    qputenv("HOME", home);
-    EXPECT_EQ(without, QString());
-    EXPECT_EQ(empty, QString());
-
-    MapDocument doc;
-    RecoveryKeeper keeper(doc, without);
-    QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
-    doc.setAngle(10);
-    keeper.writeNow();
-    ASSERT_EQ(told.count(), 1);
-    EXPECT_TRUE(told.value(0).value(0).toString().contains(QStringLiteral("HOME")));
-}
-#endif
 
 } // namespace
 } // namespace mobrex

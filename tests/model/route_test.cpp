@@ -85,8 +85,9 @@ TEST_P(RouteEdits, ChangeTheOrderAndKeepTheCurrentFlag)
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(routeOf(grid), c.after);
     EXPECT_EQ(grid.GetFlagNr(), c.currentAfter);
-    if (result != Edit::Changed)
+    if (result != Edit::Changed) {
         EXPECT_EQ(grid, before) << "a refusal leaves the map as it was";
+    }
 }
 
 Route five = line(5); // (1,1) .. (5,1)

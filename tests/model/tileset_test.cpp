@@ -1,4 +1,5 @@
 #include "tileset.h"
+#include "testsystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,6 @@
 #include <ostream>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 using namespace mobrex;
 
@@ -303,24 +301,20 @@ INSTANTIATE_TEST_SUITE_P(
         HostileList{"OneByteTooMany",
                     [](const QString &folder) { return writeList(folder, TilesetCatalogue::MaxFileSize + 1); },
                     "the file is 65537 bytes long, too large for a tileset list (at most 65536 bytes)"},
-#ifdef Q_OS_WIN
-        HostileList{"AReservedDeviceName", [](const QString &) { return QStringLiteral("NUL"); },
-                    "this is a device, not a tileset list"}
-#else
+        HostileList{"AnEndlessDevice", [](const QString &) { return TestSystem::endlessDevice(); },
+                    "this is a device, not a tileset list"},
         HostileList{"ANamedPipe",
                     [](const QString &folder) {
                         const QString path = folder + QStringLiteral("/tilelist.txt");
-                        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+                        return TestSystem::makeNamedPipe(path) ? path : QString();
                     },
                     "this is a named pipe, not a tileset list"},
         HostileList{"ALinkToAnEndlessDevice",
                     [](const QString &folder) {
                         const QString path = folder + QStringLiteral("/tilelist.txt");
-                        return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
+                        return TestSystem::linkToEndlessDevice(path) ? path : QString();
                     },
-                    "this is a device, not a tileset list"}
-#endif
-        ),
+                    "this is a device, not a tileset list"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // ---- Selecting an entry ----------------------------------------------------

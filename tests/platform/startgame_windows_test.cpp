@@ -8,14 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#ifdef Q_OS_WIN
 #include <windows.h>
-#endif
 
 namespace mobrex {
 namespace {
-
-#ifdef Q_OS_WIN
 
 // "Test" on Windows, on a stand-in for the game that records how it was
 // started: from a game folder whose name has a space and other scripts, as
@@ -68,8 +64,6 @@ TEST(StartGameOnWindows, NamesWhereItLookedWhenTheGameIsNowhere)
                                      .arg(QDir::toNativeSeparators(game.path()))))
         << error.toStdString();
 }
-
-#endif
 
 } // namespace
 } // namespace mobrex

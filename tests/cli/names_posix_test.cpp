@@ -1,8 +1,11 @@
 // File names and JSON keys from outside: names that are not valid UTF-8,
 // that hold line ends or escape sequences, and JSON that gives a key twice,
 // through each command. Every name is shown escaped, a file of any name can
-// be named, and what is refused leaves the disk as it was.
+// be named, and what is refused leaves the disk as it was. POSIX systems
+// only: Windows refuses control characters and bytes that are no UTF-8 in
+// file names.
 #include "clitest.h"
+#include "clitest_posix.h"
 #include "mapjson.h"
 
 #include <QJsonArray>
@@ -11,14 +14,10 @@
 
 #include <gtest/gtest.h>
 
-// Names with control characters or bytes that are not UTF-8 cannot be
-// made on Windows, which refuses both in file names.
-#ifndef Q_OS_WIN
-
 namespace mobrex {
 namespace {
 
-using clitest::Folder;
+using Folder = clitest::SystemFolder;
 using clitest::validMap;
 
 QByteArray mapJson()
@@ -75,8 +74,9 @@ TEST_P(HostileNames, AreShownEscapedAndRefusalsChangeNothing)
     const auto before = folder.listing();
     const clitest::Run run = clitest::runHere(args);
     EXPECT_EQ(run.status, c.status);
-    if (c.out)
+    if (c.out) {
         EXPECT_EQ(run.out, QString::fromUtf8(inFolder(c.out, folder)));
+    }
     EXPECT_EQ(run.err, QString::fromUtf8(inFolder(c.err, folder)));
     auto after = folder.listing();
     if (c.created) {
@@ -184,5 +184,3 @@ TEST(HostileNames, ANameThatIsNotUtf8ReachesItsFileFromTheCommandLine)
 
 } // namespace
 } // namespace mobrex
-
-#endif // Q_OS_WIN

@@ -42,9 +42,6 @@ private:
 // Set for Qt to read when it connects, unless the user chose already.
 TEST(XImageTransferTest, SetUnlessTheUserChose)
 {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "there is no X server to send pictures to on Windows, and nothing is set";
-#endif
     const std::optional<QByteArray> cases[] = {std::nullopt, QByteArray("1"), QByteArray("0"), QByteArray()};
     for (const auto &users : cases) {
         SCOPED_TRACE(users ? "user's value \"" + users->toStdString() + "\"" : std::string("unset"));

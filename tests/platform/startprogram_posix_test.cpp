@@ -13,7 +13,6 @@ namespace {
 
 // Starting the game from Linux, through Wine when it is a Windows program;
 // Windows has its own test (startgame_windows_test.cpp).
-#ifndef Q_OS_WIN
 
 const QString kGame = QStringLiteral("vezzo.exe");
 const QByteArray kWindowsProgram("MZ\x90\0\3\0\0\0\4\0", 10);
@@ -163,8 +162,6 @@ TEST_F(StartProgramTest, NamesWhereItLookedWhenTheGameIsNowhere)
         << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("nor on the PATH"))) << error.toStdString();
 }
-
-#endif // Q_OS_WIN
 
 } // namespace
 } // namespace mobrex
