@@ -5,11 +5,12 @@
 #                                         mapfile, tileset, mapjson or
 #                                         roundtrip, default all four
 #
-# Targets run one after the other. Each starts from its seeds in
-# fuzz/corpus/<target>/ (only read) and from the corpus its earlier runs
-# grew. The build, that corpus, the logs and any input that broke something
-# ("artifacts") go to build-fuzz/ beside the sources, or to
-# $MOBREX_FUZZ_BUILD_DIR. A finding stops the run with a non-zero exit and
+# Targets run side by side, as many at a time as the machine has cores
+# ($MOBREX_FUZZ_JOBS to choose), each for the whole time. Each starts from
+# its seeds in fuzz/corpus/<target>/ (only read) and from the corpus its
+# earlier runs grew. The build, that corpus, the logs and any input that
+# broke something ("artifacts") go to build-fuzz/ beside the sources, or to
+# $MOBREX_FUZZ_BUILD_DIR. A finding ends the run with a non-zero exit and
 # names the artifact. .ci/fuzz runs this for a short time on every CI run.
 set -euo pipefail
 
@@ -37,11 +38,14 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$build_dir" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
-for target in "${targets[@]}"; do
-    corpus="$build_dir/corpus/$target"
+# One target for the given time; its summary lines go to the terminal with
+# its name in front, everything to its log.
+fuzz_one() {
+    local target=$1
+    local corpus="$build_dir/corpus/$target"
     mkdir -p "$corpus" "$build_dir/artifacts"
     # An input that takes seconds is a finding too.
-    options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-")
+    local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-")
     case "$target" in
         # A map is read no further than its 64th flag; a little more lets
         # trailing bytes be tried. A list of 64 records and some needs more,
@@ -53,12 +57,30 @@ for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds}s"
     # The first folder takes what the run finds; the seeds are only read.
     set +e
-    "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$here/fuzz/corpus/$target" 2>&1 |
-        tee "$build_dir/fuzz_$target.log" | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|property broken|artifact_prefix|Test unit written)'
-    status=${PIPESTATUS[0]}
+    "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$here/fuzz/corpus/$target" > "$build_dir/fuzz_$target.log" 2>&1
+    local status=$?
     set -e
+    grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|property broken|artifact_prefix|Test unit written)' \
+        "$build_dir/fuzz_$target.log" | sed "s/^/fuzz_$target: /" || true
     if [ "$status" -ne 0 ]; then
         echo "fuzz_$target found a fault (exit $status); see $build_dir/fuzz_$target.log" >&2
-        exit "$status"
     fi
+    return "$status"
+}
+
+jobs="${MOBREX_FUZZ_JOBS:-$(nproc)}"
+failed=0
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || failed=$?
+        running=$((running - 1))
+    fi
+    fuzz_one "$target" &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=$?
+    running=$((running - 1))
+done
+exit "$failed"
