@@ -6,8 +6,7 @@
 #include "rectangletool.h"
 #include "routetool.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include "drawnicon.h"
 
 namespace mobrex {
 
@@ -45,12 +44,7 @@ const ToolRegistry::Entry *ToolRegistry::find(const QString &key)
 
 QIcon ToolRegistry::Entry::icon() const
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawIcon(painter);
-    painter.end();
-    return QIcon(pixmap);
+    return DrawnIcon(24, drawIcon, IconEdges::Aliased);
 }
 
 } // namespace mobrex

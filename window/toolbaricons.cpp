@@ -1,5 +1,7 @@
 #include "toolbaricons.h"
 
+#include "drawnicon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,16 +11,6 @@ namespace mobrex {
 namespace {
 
 constexpr int IconSide = 24;
-// The screen scales the pictures are drawn for; the toolkit picks the
-// nearest, so none is a stretched copy of another.
-constexpr qreal IconScales[] = {1.0, 1.25, 1.5, 2.0, 3.0};
-
-QPixmap blank(int side)
-{
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 // A sheet of paper with a folded corner.
 void drawPage(QPainter &p)
@@ -107,37 +99,33 @@ void drawRoute(QPainter &p)
     p.drawEllipse(QPointF(18, 6), 4, 4);
 }
 
+void drawUndo(QPainter &p)
+{
+    drawTurn(p, true);
+}
+
+void drawRedo(QPainter &p)
+{
+    drawTurn(p, false);
+}
+
 } // namespace
 
-// The icons are drawn as shapes on a 24 x 24 canvas, once per screen scale.
+// The icons are shapes on a 24 x 24 canvas, each drawn at the size and
+// scale it is first shown at.
 QIcon ToolbarIcon(const QString &key)
 {
-    QIcon icon;
-    for (const qreal scale : IconScales) {
-        QPixmap pixmap = blank(qRound(IconSide * scale));
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        if (key == QLatin1String("new"))
-            drawPage(p);
-        else if (key == QLatin1String("open"))
-            drawFolder(p);
-        else if (key == QLatin1String("save"))
-            drawDisk(p);
-        else if (key == QLatin1String("Test"))
-            drawPlay(p);
-        else if (key == QLatin1String("undo"))
-            drawTurn(p, true);
-        else if (key == QLatin1String("redo"))
-            drawTurn(p, false);
-        else if (key == QLatin1String("reverse"))
-            drawReverse(p);
-        else if (key == QLatin1String("route"))
-            drawRoute(p);
-        p.end();
-        icon.addPixmap(pixmap);
+    static const struct
+    {
+        const char *key;
+        void (*draw)(QPainter &);
+    } icons[] = {{"new", drawPage},       {"open", drawFolder},       {"save", drawDisk},       {"Test", drawPlay},
+                 {"undo", drawUndo},      {"redo", drawRedo},         {"reverse", drawReverse}, {"route", drawRoute}};
+    for (const auto &icon : icons) {
+        if (key == QLatin1String(icon.key))
+            return DrawnIcon(IconSide, icon.draw, IconEdges::Antialiased);
     }
-    return icon;
+    return QIcon();
 }
 
 // A piece of the grid with a flag ring.
