@@ -97,11 +97,18 @@ void MapEdit::Refresh()
     // Drawn at the screen's resolution: a window moved to a screen of
     // another scale gets a picture of that scale at the next redraw.
     const qreal ratio = devicePixelRatioF();
-    if (m_picture.devicePixelRatio() != ratio)
+    if (m_picture.devicePixelRatio() != ratio) {
         m_picture = GridPicture::makeImage(ratio);
-    GridPicture::drawAll(m_picture, grid());
-    m_drawn = grid();
-    m_drawnValid = true;
+        m_drawnValid = false;
+    }
+    // A picture that shows this very grid already is not drawn again: the
+    // start asks three times (the grid made, the first map shown, the
+    // window's first size) for one picture.
+    if (!m_drawnValid || !(m_drawn == grid())) {
+        GridPicture::drawAll(m_picture, grid());
+        m_drawn = grid();
+        m_drawnValid = true;
+    }
     update();
 }
 
