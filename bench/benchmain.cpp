@@ -1,6 +1,7 @@
 #include "ximagetransfer.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,9 @@ int main(int argc, char **argv)
     // On X, the pictures travel as they do in the editor.
     mobrex::SendXImagesInRequests();
     QApplication app(argc, argv);
+    // The windows the benchmarks open and save maps in keep their recent
+    // maps apart from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
