@@ -1,5 +1,7 @@
 #include "printablename.h"
 
+#include <algorithm>
+
 namespace mobrex {
 
 namespace {
@@ -50,9 +52,14 @@ void appendCodePoint(QString &out, char32_t c)
     default:
         break;
     }
-    if (showsAsItself(c))
-        out += QString::fromUcs4(&c, 1);
-    else if (c < 0x80)
+    if (showsAsItself(c)) {
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
+    } else if (c < 0x80)
         appendHex(out, "\\x", c, 2);
     else if (c <= 0xffff)
         appendHex(out, "\\u", c, 4);
@@ -105,6 +112,10 @@ int validSequence(const QByteArray &bytes, qsizetype i, char32_t &c)
 
 QString PrintableName(const QByteArray &utf8)
 {
+    // Most names are printable ASCII, which shows as itself.
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char b) { return b >= 0x20 && b < 0x7f && b != '\\'; });
+    if (plain)
+        return QString::fromLatin1(utf8);
     QString out;
     out.reserve(utf8.size());
     for (qsizetype i = 0; i < utf8.size();) {
