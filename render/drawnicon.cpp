@@ -35,8 +35,9 @@ public:
             painter.scale(qreal(size.width()) / m_side, qreal(size.height()) / m_side);
             m_draw(painter);
         } else {
-            // An icon of pictures asks the style for this look.
-            pixmap = QIcon(this->pixmap(size, QIcon::Normal, state)).pixmap(size, mode, state);
+            // An icon of pictures asks the style for this look; the size
+            // asked is already in the screen's pixels.
+            pixmap = QIcon(this->pixmap(size, QIcon::Normal, state)).pixmap(size, 1.0, mode, state);
         }
         m_drawn.push_back({size, mode, pixmap});
         return pixmap;

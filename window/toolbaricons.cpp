@@ -119,8 +119,10 @@ QIcon ToolbarIcon(const QString &key)
     {
         const char *key;
         void (*draw)(QPainter &);
-    } icons[] = {{"new", drawPage},       {"open", drawFolder},       {"save", drawDisk},       {"Test", drawPlay},
-                 {"undo", drawUndo},      {"redo", drawRedo},         {"reverse", drawReverse}, {"route", drawRoute}};
+    } icons[] = {
+        {"new", drawPage},  {"open", drawFolder}, {"save", drawDisk},       {"Test", drawPlay},
+        {"undo", drawUndo}, {"redo", drawRedo},   {"reverse", drawReverse}, {"route", drawRoute},
+    };
     for (const auto &icon : icons) {
         if (key == QLatin1String(icon.key))
             return DrawnIcon(IconSide, icon.draw, IconEdges::Antialiased);
