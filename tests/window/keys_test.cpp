@@ -17,10 +17,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        makeForm();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(makeActiveForm());
         ui(*form).TilesetList->setCurrentIndex(2); // the entry whose numbers are typed: boxes shown
         ui(*form).AngleSB->setValue(30);
         box = tileBoxes(*form)[0];

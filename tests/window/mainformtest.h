@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -101,6 +102,16 @@ protected:
         writeFile(QStringLiteral("tilelist.txt"), tilelist);
         form = std::make_unique<MainForm>(services, path(QStringLiteral("tilelist.txt")), nullptr, path(QStringLiteral("settings.ini")));
         return *form;
+    }
+
+    // The window made, shown and active, as a user meets it: keys go to it.
+    // False when the window never became active.
+    bool makeActiveForm()
+    {
+        makeForm();
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
     }
 
     // Ctrl + left button on cell (x, y): places the current flag there.

@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
-        makeForm();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(makeActiveForm());
         grid = ui(*form).MapEdit1;
         grid->setFocus();
     }
