@@ -39,6 +39,13 @@ MapCommand &MapCommand::withFileNames(const QString &before, const QString &afte
     return *this;
 }
 
+MapCommand &MapCommand::withMapSerials(int before, int after)
+{
+    m_mapSerial[0] = before;
+    m_mapSerial[1] = after;
+    return *this;
+}
+
 void MapCommand::apply(bool forward)
 {
     MapState state = m_document.state();
@@ -48,6 +55,8 @@ void MapCommand::apply(bool forward)
     QString name = m_document.fileName();
     if (m_otherName)
         std::swap(name, *m_otherName);
+    if (m_mapSerial[forward] >= 0)
+        m_document.m_mapSerial = m_mapSerial[forward];
     m_document.restore(state, name);
 }
 

@@ -29,6 +29,9 @@ public:
     static MapCommand *alreadyDone(MapDocument &document, const QString &text, const MapState &before, const MapState &after);
     // A step that also changes the file name.
     MapCommand &withFileNames(const QString &before, const QString &after);
+    // A step that puts another map in place ("new", "open", a restored
+    // copy): the document's map serial before and after it.
+    MapCommand &withMapSerials(int before, int after);
 
     void undo() override;
     void redo() override;
@@ -49,6 +52,7 @@ private:
     // Small, to keep the step small: a catalogue has at most 64 entries.
     int16_t m_tilesetEntry[2]; // before, after
     int16_t m_flagNr[2];       // before, after
+    int m_mapSerial[2] = {-1, -1}; // before, after; -1 for an edit of the map shown
     int16_t m_mergeValue;
     bool m_skipRedo = false;
     int m_gesture;

@@ -63,9 +63,9 @@ MapDocument::MapDocument(QObject *parent)
 {
     // Only while the stack is empty.
     m_undoStack.setUndoLimit(UndoLimit);
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
         touch();
-        emit modifiedChanged(!clean);
+        updateModified();
     });
     connect(&m_undoStack, &QUndoStack::indexChanged, this, &MapDocument::indexChanged);
 }
@@ -103,8 +103,15 @@ auto MapDocument::editGrid(Edit edit)
     if (own)
         beginStroke();
     const auto result = edit(m_state.grid);
-    if (own)
+    if (own) {
         endStroke();
+    } else if (result) {
+        // Within a stroke the edit is unsaved work at once, for the title
+        // and the recovery copy, though it becomes a step at the release.
+        touch();
+        if (m_undoStack.isClean())
+            updateModified();
+    }
     return result;
 }
 
@@ -120,7 +127,11 @@ bool MapDocument::placeFlag(int x, int y)
 
 void MapDocument::limitFlagNr()
 {
-    editGrid([](MapGrid &grid) { return (grid.LimitFlagNr(), true); });
+    editGrid([](MapGrid &grid) {
+        const int16_t before = grid.GetFlagNr();
+        grid.LimitFlagNr();
+        return grid.GetFlagNr() != before;
+    });
 }
 
 void MapDocument::setTile(double x, double y, int16_t tile)
@@ -307,7 +318,10 @@ void MapDocument::cancelStroke()
     m_inStroke = false;
     if (m_state.grid == m_strokeStart.grid)
         return;
+    Operation operation(*this);
     m_state.grid = m_strokeStart.grid;
+    touch();
+    updateModified();
     emit gridEdited();
     settleFlags();
 }
@@ -395,10 +409,10 @@ void MapDocument::endStroke()
     if (!m_inStroke)
         return;
     m_inStroke = false;
-    if (m_state.savesSameAs(m_strokeStart))
-        return;
     Operation operation(*this);
-    push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
+    if (!m_state.savesSameAs(m_strokeStart))
+        push(MapCommand::alreadyDone(*this, QStringLiteral("Edit the grid"), m_strokeStart, m_state));
+    updateModified();
 }
 
 void MapDocument::start()
@@ -406,7 +420,9 @@ void MapDocument::start()
     Operation operation(*this);
     endStroke();
     clearHistory();
+    m_mapSerial = nextMapSerial();
     restore(MapState::defaults(m_tilesets), QString());
+    markClean();
     announceReplaced();
 }
 
@@ -419,7 +435,7 @@ void MapDocument::newMap()
         restore(after, m_fileName);
     else {
         emit aboutToReplaceMap();
-        push(new MapCommand(*this, QStringLiteral("New"), m_state, after));
+        push(&(new MapCommand(*this, QStringLiteral("New"), m_state, after))->withMapSerials(m_mapSerial, nextMapSerial()));
     }
     announceReplaced();
 }
@@ -468,11 +484,12 @@ MapDocument::OpenResult MapDocument::openMap(const QString &fileName, bool asSta
     result.check = *check;
     if (asStart) {
         clearHistory();
+        m_mapSerial = nextMapSerial();
         restore(after, fileName);
     } else if (!(after == m_state && fileName == m_fileName)) {
         emit aboutToReplaceMap();
         auto *command = new MapCommand(*this, QStringLiteral("Open"), m_state, after);
-        command->withFileNames(m_fileName, fileName);
+        command->withFileNames(m_fileName, fileName).withMapSerials(m_mapSerial, nextMapSerial());
         push(command);
     }
     settleCleanState(*check);
@@ -493,7 +510,7 @@ bool MapDocument::restoreUnsaved(const MapState &state, const QString &fileName)
         return false;
     emit aboutToReplaceMap();
     auto *command = new MapCommand(*this, QStringLiteral("Restore unsaved map"), m_state, after);
-    command->withFileNames(m_fileName, fileName);
+    command->withFileNames(m_fileName, fileName).withMapSerials(m_mapSerial, nextMapSerial());
     push(command);
     announceReplaced();
     return true;
@@ -504,9 +521,40 @@ void MapDocument::settleCleanState(const MapCheck &check)
     // A map that had to change would be saved as other bytes than the file
     // holds: it is modified from the start.
     if (check.isClean())
-        m_undoStack.setClean();
+        markClean();
     else
         m_undoStack.resetClean();
+}
+
+void MapDocument::markClean()
+{
+    m_cleanFileName = m_fileName;
+    m_undoStack.setClean();
+    updateModified();
+}
+
+bool MapDocument::computeModified() const
+{
+    if (!m_undoStack.isClean() || m_fileName != m_cleanFileName)
+        return true;
+    return m_inStroke && !m_state.savesSameAs(m_strokeStart);
+}
+
+void MapDocument::updateModified()
+{
+    const bool modified = computeModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    touch();
+    emit modifiedChanged(modified);
+}
+
+void MapDocument::fileLost()
+{
+    Operation operation(*this);
+    m_undoStack.resetClean();
+    updateModified();
 }
 
 QString MapDocument::save(const QString &fileName)
@@ -518,8 +566,10 @@ QString MapDocument::save(const QString &fileName)
     if (!map)
         return error;
     error = SaveMapFile(fileName, *map);
-    if (error.isEmpty())
-        m_undoStack.setClean();
+    if (!error.isEmpty())
+        return error;
+    setFileName(fileName);
+    markClean();
     return error;
 }
 
@@ -531,6 +581,7 @@ void MapDocument::setFileName(const QString &fileName)
     m_fileName = fileName;
     touch();
     emit fileNameChanged(m_fileName);
+    updateModified();
 }
 
 // The map is announced as replaced from the stack's index change, so that

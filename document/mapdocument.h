@@ -110,6 +110,9 @@ public:
     const MapGrid &grid() const { return m_state.grid; }
     void beginStroke();
     void endStroke();
+    // A stroke is under way: its edits are in the map (and count as unsaved
+    // work) but not yet a step.
+    bool inStroke() const { return m_inStroke; }
     bool paintCell(int x, int y, int32_t value);
     bool placeFlag(int x, int y);
     void limitFlagNr();
@@ -165,12 +168,24 @@ public:
     bool restoreUnsaved(const MapState &state, const QString &fileName);
 
     // Writes the map to fileName; an empty text on success, else why not.
-    // A successful save marks the clean state.
+    // A successful save makes fileName the document's and marks the clean
+    // state; a refused or failed one changes neither.
     QString save(const QString &fileName);
 
-    // The file the editor refers to; changing it is no undo step.
+    // The file the editor refers to; changing it is no undo step. The name
+    // follows the file last opened or written (and undo of an open).
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName);
+
+    // The file no longer holds the map (deleted, cut short, replaced by
+    // something that cannot be read): the map is unsaved work until it is
+    // saved or opened again.
+    void fileLost();
+
+    // Which map the history stands on: "new", "open", a restored copy and
+    // the start each begin another, and undo and redo go back and forth
+    // between them; edits keep it. For whoever keeps something per map.
+    int mapSerial() const { return m_mapSerial; }
 
     // The undo history, read only: the steps, where the document stands
     // among them, and the text of the step an undo would take back.
@@ -179,7 +194,10 @@ public:
     bool canUndo() const { return m_undoStack.canUndo(); }
     bool canRedo() const { return m_undoStack.canRedo(); }
     QString undoText() const { return m_undoStack.undoText(); }
-    bool isModified() const { return !m_undoStack.isClean(); }
+    // Unsaved work: the map differs from the bytes of the file it names (a
+    // step away from the clean state, a stroke under way that changed
+    // something, a name other than the one saved or opened, a file lost).
+    bool isModified() const { return m_modified; }
     void undo();
     void redo();
     // Actions that follow the history as QUndoStack's own do (enabled when
@@ -220,6 +238,8 @@ private:
     // Used by the undo commands: puts state in place and says so through
     // valuesChanged.
     void restore(const MapState &state, const QString &fileName);
+    // A new serial for a map that replaces the one shown.
+    int nextMapSerial() { return ++m_lastMapSerial; }
     // The stack's index moved: by undo or redo, the map is announced as
     // replaced; by a push or a clear, the caller announces what it did.
     void indexChanged();
@@ -232,6 +252,11 @@ private:
     // Records the change from the present state to after as one step.
     void change(Value value, const MapState &after);
     void settleCleanState(const MapCheck &check);
+    // The clean state marked here, with the file that holds it.
+    void markClean();
+    // Works out isModified() afresh and announces a change of it.
+    void updateModified();
+    bool computeModified() const;
     std::optional<MapCheck> read(const QString &fileName, QString *error, MapState *state);
     // open and openAsStart: the file read and checked, then a step or the
     // start of the history.
@@ -248,7 +273,11 @@ private:
     TilesetCatalogue m_tilesets;
     MapState m_state;
     QString m_fileName;
+    QString m_cleanFileName; // the file that holds the clean state
     QUndoStack m_undoStack;
+    bool m_modified = false;
+    int m_mapSerial = 0;
+    int m_lastMapSerial = 0;
     int m_gesture = 0;     // the gesture under way, 0 for none
     int m_lastGesture = 0; // the number the last gesture had
     bool m_inStroke = false;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -44,6 +45,40 @@ bool plausibleMapName(const QString &fileName)
 
 std::atomic<RecoveryKeeper *> keeperAtExit{nullptr};
 
+// How a copy differs from the file it names, for the list of waiting
+// copies: what a save would change in that file.
+QString differenceFromFile(const RecoveryCopy &copy, const TilesetCatalogue &tilesets)
+{
+    if (copy.fileName.isEmpty())
+        return QStringLiteral("a new map");
+    const MapFileResult file = LoadMapFile(copy.fileName);
+    if (!file)
+        return QFileInfo::exists(copy.fileName) ? QStringLiteral("its file cannot be read") : QStringLiteral("its file is gone");
+    const MapState onDisk = MapState::fromMap(CheckReadMap(*file.map).held, tilesets);
+    MapGrid kept = copy.state.grid;
+    kept.GetNoFlags(); // the gaps closed, as a save closes them
+    int cells = 0;
+    for (int x = 0; x < MapGrid::Size; ++x) {
+        for (int y = 0; y < MapGrid::Size; ++y)
+            cells += kept.cells()[x][y] != onDisk.grid.cells()[x][y];
+    }
+    int flags = 0;
+    for (int j = 0; j < MapGrid::FlagCount; ++j)
+        flags += !(kept.flags()[j] == onDisk.grid.flags()[j]);
+    QStringList parts;
+    if (cells > 0)
+        parts << (cells == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(cells));
+    if (flags > 0)
+        parts << (flags == 1 ? QStringLiteral("1 flag") : QStringLiteral("%1 flags").arg(flags));
+    if (!(static_cast<const MapSettings &>(copy.state) == onDisk) || copy.state.tileTexts != onDisk.tileTexts)
+        parts << QStringLiteral("the settings");
+    if (parts.isEmpty())
+        return QStringLiteral("the same as its file");
+    const QString text = parts.size() == 1 ? parts[0] : parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+    const bool one = parts.size() == 1 && parts[0].startsWith(QLatin1String("1 "));
+    return text + (one ? QStringLiteral(" differs") : QStringLiteral(" differ"));
+}
+
 } // namespace
 
 QString RecoveryKeeper::defaultFolder()
@@ -69,7 +104,6 @@ RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QOb
     // One signal at the end of each operation of the document, once its
     // history has settled (isModified() is true to the map shown).
     connect(&document, &MapDocument::changed, this, &RecoveryKeeper::documentChanged);
-    connect(&document, &MapDocument::aboutToReplaceMap, this, &RecoveryKeeper::leavingMap);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -82,51 +116,47 @@ RecoveryKeeper::~RecoveryKeeper()
 
 void RecoveryKeeper::documentChanged()
 {
-    if (m_restoring)
+    if (m_restoring || followAdopted())
         return;
-    const MapState &state = m_document.state();
-    if (m_document.isModified()) {
-        if (m_held && m_held->state == state && m_held->fileName == m_document.fileName())
-            return;
-        if (m_left && m_left->second.state == state && m_left->second.fileName == m_document.fileName()) {
-            // Back to the copy let go last (an undo of a restore, a redo):
-            // it is this editor's again, and the one held till now waits.
-            const std::pair<QString, Held> left = *m_left;
-            const HostSystem::FileLock lock = HostSystem::lockFile(lockPath(left.first));
-            if (lock.state == HostSystem::FileLock::State::Taken && QFileInfo::exists(left.first)) {
-                if (m_held)
-                    leaveCopy();
-                else
-                    m_left.reset();
-                m_path = left.first;
-                m_lock = lock;
-                m_held = left.second;
-                return;
-            }
-            HostSystem::unlockFile(lock, lockPath(left.first));
-        }
-        m_held = Held{state, m_document.fileName()};
-        m_pending = true;
-        // At most WriteDelayMs after the first change, however many follow.
-        if (!m_timer.isActive())
-            m_timer.start();
+    if (!m_document.isModified()) {
+        // Safe: saved, opened clean, or back to its file's bytes.
+        m_timer.stop();
+        removeCopy();
         return;
     }
-    m_timer.stop();
-    if (!m_held)
-        return;
-    if (state.savesSameAs(m_held->state))
-        removeCopy(); // the file holds what the copy holds
-    else
-        leaveCopy(); // undone past the copy's map: it holds work no file holds
+    const bool same = m_held && m_held->state == m_document.state() && m_held->fileName == m_document.fileName();
+    m_pending = !same;
+    // At most WriteDelayMs after the first change, however many follow.
+    if (m_pending && !m_timer.isActive())
+        m_timer.start();
 }
 
-void RecoveryKeeper::leavingMap()
+bool RecoveryKeeper::followAdopted()
 {
-    if (m_restoring || !m_held)
-        return;
-    if (m_document.isModified())
-        leaveCopy();
+    const int serial = m_document.mapSerial();
+    if (m_adoptedSerial >= 0 && serial != m_adoptedSerial) {
+        // Its map is no longer shown: the copy waits again, as it was.
+        m_left = Left{m_path, *m_held, m_adoptedSerial};
+        letGo();
+        return false;
+    }
+    if (!m_left || serial != m_left->serial || !(m_left->held.state == m_document.state())
+        || m_left->held.fileName != m_document.fileName())
+        return false;
+    const Left left = *std::exchange(m_left, std::nullopt);
+    const HostSystem::FileLock lock = HostSystem::lockFile(lockPath(left.path));
+    if (lock.state != HostSystem::FileLock::State::Taken || !QFileInfo::exists(left.path)) {
+        HostSystem::unlockFile(lock, lockPath(left.path));
+        return false;
+    }
+    // The map shown till now lives on in the history.
+    m_timer.stop();
+    removeCopy();
+    m_path = left.path;
+    m_lock = lock;
+    m_held = left.held;
+    m_adoptedSerial = serial;
+    return true;
 }
 
 bool RecoveryKeeper::claimCopy(QString *error)
@@ -159,8 +189,20 @@ bool RecoveryKeeper::claimCopy(QString *error)
 
 void RecoveryKeeper::writeLater()
 {
-    if (!m_document.isModified() || !m_pending)
-        return;
+    if (m_document.isModified() && m_pending)
+        write(false);
+}
+
+void RecoveryKeeper::writeNow()
+{
+    m_timer.stop();
+    m_disk.waitForDone();
+    if (m_document.isModified() && (m_pending || !m_held))
+        write(true);
+}
+
+void RecoveryKeeper::write(bool wait)
+{
     QString error;
     if (!claimCopy(&error)) {
         writeFailed(error);
@@ -168,45 +210,21 @@ void RecoveryKeeper::writeLater()
     }
     m_held = Held{m_document.state(), m_document.fileName()};
     m_pending = false;
+    // From here on the copy holds this editor's own work.
+    m_adoptedSerial = -1;
     const QByteArray bytes = EncodeRecoveryCopy({m_held->state, m_held->fileName});
+    if (wait) {
+        error = SaveFileBytes(m_path, bytes);
+        m_pending = !error.isEmpty();
+        if (!error.isEmpty())
+            writeFailed(error);
+        return;
+    }
     m_disk.start([this, path = m_path, bytes] {
         const QString error = SaveFileBytes(path, bytes);
         if (!error.isEmpty())
             QMetaObject::invokeMethod(this, [this, error] { writeFailed(error); }, Qt::QueuedConnection);
     });
-}
-
-void RecoveryKeeper::writeNow()
-{
-    m_timer.stop();
-    m_disk.waitForDone();
-    if (!m_document.isModified() || (m_held && !m_pending && m_held->state == m_document.state() && m_held->fileName == m_document.fileName()))
-        return;
-    m_held = Held{m_document.state(), m_document.fileName()};
-    m_pending = true;
-    QString error;
-    if (claimCopy(&error)) {
-        error = SaveFileBytes(m_path, EncodeRecoveryCopy({m_held->state, m_held->fileName}));
-        m_pending = !error.isEmpty();
-    }
-    if (!error.isEmpty())
-        writeFailed(error);
-}
-
-void RecoveryKeeper::leaveCopy()
-{
-    m_timer.stop();
-    m_disk.waitForDone();
-    if (m_pending) {
-        QString error;
-        if (claimCopy(&error))
-            error = SaveFileBytes(m_path, EncodeRecoveryCopy({m_held->state, m_held->fileName}));
-        if (!error.isEmpty())
-            writeFailed(error);
-    }
-    if (!m_path.isEmpty())
-        m_left = {m_path, *m_held};
-    letGo();
 }
 
 void RecoveryKeeper::removeCopy()
@@ -227,6 +245,7 @@ void RecoveryKeeper::letGo()
     m_path.clear();
     m_held.reset();
     m_pending = false;
+    m_adoptedSerial = -1;
 }
 
 void RecoveryKeeper::writeFailed(const QString &error)
@@ -291,7 +310,7 @@ QList<RecoveryKeeper::Waiting> RecoveryKeeper::waitingCopies()
         const std::optional<RecoveryCopy> copy = readCopy(path, &error);
         HostSystem::unlockFile(lock, lockPath(path));
         if (copy)
-            waiting.append({path, info.lastModified(), PrintableName(copy->fileName)});
+            waiting.append({path, info.lastModified(), PrintableName(copy->fileName), differenceFromFile(*copy, m_document.tilesets())});
     }
     // Locks left without a copy by editors that are gone.
     for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*") + CopySuffix + LockSuffix}, QDir::Files)) {
@@ -312,21 +331,29 @@ bool RecoveryKeeper::restore(const QString &path, QString *error)
     } else if (QString dropped; const std::optional<RecoveryCopy> copy = readCopy(path, &why, &dropped)) {
         if (!dropped.isNull())
             emit copyRefused(QStringLiteral("The recovered map's file name was not kept (it names no map): %1").arg(PrintableName(dropped)));
-        // The map shown, when it holds work, waits as a copy of its own.
-        if (m_document.isModified()) {
-            writeNow();
-            leaveCopy();
-        }
         m_restoring = true;
         m_document.restoreUnsaved(copy->state, copy->fileName);
         m_restoring = false;
-        letGo();
+        // This editor's copy of the map shown before goes: that map lives
+        // on in the undo history. The restored copy serves as the copy
+        // while its map is shown, as the restore left it (the tileset
+        // entry may have been matched anew).
+        // A restored copy shown till now waits again.
+        m_timer.stop();
+        if (m_adoptedSerial >= 0) {
+            m_left = Left{m_path, *m_held, m_adoptedSerial};
+            letGo();
+        } else {
+            removeCopy();
+        }
+        if (m_left && m_left->path == path)
+            m_left.reset();
         m_path = path;
         m_lock = lock;
-        m_held = Held{copy->state, copy->fileName};
+        m_held = Held{m_document.state(), m_document.fileName()};
+        m_adoptedSerial = m_document.mapSerial();
         if (lock.state != HostSystem::FileLock::State::Taken)
             writeFailed(QStringLiteral("%1: %2").arg(shown(path + LockSuffix), lock.reason));
-        documentChanged(); // the tileset entry may have been matched anew
         return true;
     }
     HostSystem::unlockFile(lock, lockPath(path));

@@ -18,16 +18,20 @@ class MapDocument;
 
 // Keeps a recovery copy of the document's map in a folder of the editor's
 // own while the map holds work that no file holds, so that a close, a crash
-// or a kill loses nothing: written at most WriteDelayMs after a change, on a
-// thread of its own so that no stroke waits for the disk, and at once
-// through writeNow().
+// or a kill loses nothing: written at most WriteDelayMs after a change (a
+// stroke under way included), on a thread of its own so that no stroke
+// waits for the disk, and at once through writeNow().
 //
-// A copy lives until what it holds is safe: it is removed only when the
-// document turns clean with the very map the copy holds (a save, or an undo
-// back to the same values), or overwritten by a newer state of the same
-// map. When the document turns clean with another map (an undo past the
-// restore, "new", "open") the copy stays on disk, let go, and waits among
-// the others; nothing here ever deletes a copy for being old or many.
+// One copy per editor: it follows the document whatever map it holds, a
+// newer state replacing the older one, and is removed when the map is safe
+// (saved, opened clean, or undone back to its file's bytes). States left
+// behind live in the undo history while the editor runs, not on disk.
+//
+// A copy restored from an earlier editor is not this editor's own work: it
+// serves as the copy while its map is shown, is replaced by a newer state of
+// that map and removed when that map is saved; leaving its map (an undo of
+// the restore, another map opened) lets it go to wait again, so it is never
+// lost that way. A redo takes it back.
 //
 // Each editor locks its own copy (a lock file beside it that the system
 // lets go of when the editor ends, however it ends), so that another editor
@@ -57,22 +61,25 @@ public:
     ~RecoveryKeeper() override;
 
     // A copy that waits: left by an editor that is gone, or let go by this
-    // one. fileName is the map's file name as the copy holds it, printable.
+    // one. fileName is the map's file name as the copy holds it, printable;
+    // difference says how the copy differs from that file now ("6 cells and
+    // 2 flags differ", "the file is gone").
     struct Waiting
     {
         QString path;
         QDateTime written;
         QString fileName;
+        QString difference;
     };
     // The copies that no running editor holds, this editor's own aside,
     // newest first. Copies that cannot be read are set aside on the way.
     QList<Waiting> waitingCopies();
 
     // Puts the copy at path in place as one undo step ("Restore unsaved
-    // map") and makes it this editor's own; the map shown before, when it
-    // held work, is first written and left waiting as a copy of its own.
-    // False, with the reason, when the copy is held by a running editor or
-    // cannot be read (and is then set aside).
+    // map") and makes it this editor's copy while its map is shown; the map
+    // shown before lives on in the undo history. False, with the reason,
+    // when the copy is held by a running editor or cannot be read (and is
+    // then set aside).
     bool restore(const QString &path, QString *error = nullptr);
 
     // Brings the copy up to date now, waiting for the disk: written when the
@@ -101,14 +108,16 @@ private:
         QString fileName;
     };
     void documentChanged();
-    void leavingMap();
+    // An adopted copy whose map is no longer shown waits again; one whose
+    // map is shown again (a redo) is taken back. True when taken back.
+    bool followAdopted();
     void writeLater();
+    // Writes the document's map into this editor's copy, waiting for the
+    // disk when wait, else on the disk thread.
+    void write(bool wait);
     // A name and a lock for this editor's copy; false, with the reason,
     // when the folder takes neither.
     bool claimCopy(QString *error);
-    // Writes what the copy should hold, if it is not on disk yet, and lets
-    // go of it: it waits for a later start or the list of waiting copies.
-    void leaveCopy();
     void removeCopy();
     void letGo();
     void writeFailed(const QString &error);
@@ -122,12 +131,21 @@ private:
     QString m_folder;
     QString m_path;
     HostSystem::FileLock m_lock;
-    // What the copy holds, or is to hold once written (m_pending).
+    // What the copy holds on disk; m_pending: the map shown differs.
     std::optional<Held> m_held;
     bool m_pending = false;
-    // The copy let go last, taken back when the document returns to it
-    // (a redo after the undo that let it go).
-    std::optional<std::pair<QString, Held>> m_left;
+    // While the copy is a restored one that this editor has not written:
+    // the map serial of the restore, else -1.
+    int m_adoptedSerial = -1;
+    // The restored copy let go last, taken back when the document returns
+    // to its map (a redo after the undo that let it go).
+    struct Left
+    {
+        QString path;
+        Held held;
+        int serial;
+    };
+    std::optional<Left> m_left;
     bool m_restoring = false;
     QTimer m_timer;
     QThreadPool m_disk; // one thread: writes and removals in the order asked

@@ -12,6 +12,7 @@ public:
     std::optional<QString> getSaveFileName(QWidget *parent, const QString &filter, const QString &current) override;
     std::optional<QColor> getColor(QWidget *parent) override;
     void message(QWidget *parent, const QString &text, const QString &title, const QString &details = QString()) override;
+    bool ask(QWidget *parent, const QString &text, const QString &title, const QString &accept) override;
     QString startProgram(const QString &program, const QStringList &arguments) override;
 };
 

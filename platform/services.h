@@ -27,6 +27,9 @@ public:
     // A modal message with one OK button; details, when given, is a longer
     // text the user can unfold in a scrollable box.
     virtual void message(QWidget *parent, const QString &text, const QString &title, const QString &details = QString()) = 0;
+    // A modal question with the button accept and Cancel, Cancel the
+    // default: true when the user takes accept.
+    virtual bool ask(QWidget *parent, const QString &text, const QString &title, const QString &accept) = 0;
     // Starts program (a bare name) with arguments, without waiting for it.
     // Returns an empty text on success, else why it could not be started.
     virtual QString startProgram(const QString &program, const QStringList &arguments) = 0;

@@ -34,22 +34,27 @@ public:
 
     std::deque<std::optional<QString>> fileReplies;
     std::deque<std::optional<QColor>> colourReplies;
+    std::deque<bool> askReplies; // an empty queue answers Cancel
     QString startError; // what startProgram reports
 
     QStringList fileDialogs; // "open" or "save", in order
+    QStringList proposed;    // the name each file dialog proposed
     QList<Message> messages;
+    QList<Message> questions; // asked, with the accepting button's text as details
     QList<Start> starts;
     int colourDialogs = 0;
 
-    std::optional<QString> getOpenFileName(QWidget *, const QString &, const QString &) override
+    std::optional<QString> getOpenFileName(QWidget *, const QString &, const QString &current) override
     {
         fileDialogs << QStringLiteral("open");
+        proposed << current;
         runDialogLoop();
         return nextFile();
     }
-    std::optional<QString> getSaveFileName(QWidget *, const QString &, const QString &) override
+    std::optional<QString> getSaveFileName(QWidget *, const QString &, const QString &current) override
     {
         fileDialogs << QStringLiteral("save");
+        proposed << current;
         runDialogLoop();
         return nextFile();
     }
@@ -67,6 +72,16 @@ public:
     {
         messages.append({text, title, details});
         runDialogLoop();
+    }
+    bool ask(QWidget *, const QString &text, const QString &title, const QString &accept) override
+    {
+        questions.append({text, title, accept});
+        runDialogLoop();
+        if (askReplies.empty())
+            return false;
+        const bool reply = askReplies.front();
+        askReplies.pop_front();
+        return reply;
     }
     QString startProgram(const QString &program, const QStringList &arguments) override
     {

@@ -27,9 +27,11 @@ void DiskWatcher::watch(const QString &fileName)
         m_watcher.removePaths(watched);
     m_fileName = fileName;
     m_known.reset();
+    m_seen.reset();
     if (fileName.isEmpty())
         return;
     m_known = contents(fileName);
+    m_seen = m_known;
     m_watcher.addPath(QFileInfo(fileName).absolutePath());
     if (m_known)
         m_watcher.addPath(fileName);
@@ -43,14 +45,32 @@ void DiskWatcher::check()
     // A file replaced by a rename is a new file to the system: watch it.
     if (now && !m_watcher.files().contains(m_fileName))
         m_watcher.addPath(m_fileName);
+    if (now == m_seen)
+        return;
+    m_seen = now;
+    // Back to the bytes the editor knows: nothing to say.
     if (now == m_known)
         return;
-    const bool gone = m_known && !now;
-    m_known = now;
-    if (gone)
+    if (!now)
         emit deleted(m_fileName);
     else
         emit changed(m_fileName);
+}
+
+bool DiskWatcher::changedOnDisk() const
+{
+    return !m_fileName.isEmpty() && contents(m_fileName) != m_known;
+}
+
+void DiskWatcher::acknowledge()
+{
+    if (!m_fileName.isEmpty())
+        m_known = m_seen = contents(m_fileName);
+}
+
+bool DiskWatcher::deletedOnDisk() const
+{
+    return !m_fileName.isEmpty() && m_known && !contents(m_fileName);
 }
 
 std::optional<QByteArray> DiskWatcher::contents(const QString &fileName)

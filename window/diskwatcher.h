@@ -14,8 +14,10 @@ namespace mobrex {
 // in place, replaced by a rename (as most programs save), deleted. The
 // file's bytes as this editor last read or wrote them are kept, so a
 // notification about bytes that equal them (the editor's own save) says
-// nothing. Notifications come in bursts while a file is written; they are
-// looked at once things have been quiet for SettleMs.
+// nothing, and a save can ask whether another program wrote the file since.
+// Each state of the file is reported once. Notifications come in bursts
+// while a file is written; they are looked at once things have been quiet
+// for SettleMs.
 class DiskWatcher : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,13 @@ public:
     // a change of the map's file name. An empty name watches nothing.
     void watch(const QString &fileName);
     QString fileName() const { return m_fileName; }
+    // Whether the file now holds other bytes than the editor last read or
+    // wrote, looked at now; a file that is gone holds none.
+    bool changedOnDisk() const;
+    bool deletedOnDisk() const;
+    // What the file holds now has been said to the user: a save over it
+    // overwrites nothing unseen.
+    void acknowledge();
 
 signals:
     // The file now holds other bytes than the editor last knew.
@@ -44,7 +53,8 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     QString m_fileName;
-    std::optional<QByteArray> m_known;
+    std::optional<QByteArray> m_known; // as the editor last read or wrote it
+    std::optional<QByteArray> m_seen;  // as last reported
 };
 
 } // namespace mobrex

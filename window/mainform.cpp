@@ -7,6 +7,7 @@
 #include "gamefolderswitch.h"
 #include "mapdrop.h"
 #include "mapedit.h"
+#include "printablename.h"
 #include "toolbaricons.h"
 #include "toolregistry.h"
 
@@ -135,6 +136,7 @@ void MainForm::startUp(const QString &tilelistPath)
     // The game folder is said when an open moves it; the one the editor
     // started in needs no word, and leaves the line to the notices.
     m_commands.setBeforeOpen([this](const QString &fileName) { return followGameFolder(fileName); });
+    m_commands.setGameFolder([this] { return m_gameFolder; });
     // The new map shows as any other replaced map does: the car distance
     // label, the gauge's two distances, ground type and tileset entry 0.
     m_document.start();
@@ -427,8 +429,16 @@ void MainForm::connectDesktop()
     // The file on disk as the map's name follows it (undo of an open names
     // the file before).
     connect(&m_document, &MapDocument::fileNameChanged, &m_diskWatcher, &DiskWatcher::watch);
-    connect(&m_diskWatcher, &DiskWatcher::changed, this, &MainForm::fileChangedOnDisk);
-    connect(&m_diskWatcher, &DiskWatcher::deleted, this, &MainForm::fileDeletedOnDisk);
+    connect(&m_diskWatcher, &DiskWatcher::changed, this, &MainForm::lookAtDisk);
+    connect(&m_diskWatcher, &DiskWatcher::deleted, this, &MainForm::lookAtDisk);
+    m_diskLater = new QTimer(this);
+    m_diskLater->setSingleShot(true);
+    m_diskLater->setInterval(DiskWatcher::SettleMs);
+    connect(m_diskLater, &QTimer::timeout, this, &MainForm::lookAtDisk);
+    m_commands.setChangedOnDisk([this](const QString &fileName) {
+        return QFileInfo(fileName).absoluteFilePath() == QFileInfo(m_diskWatcher.fileName()).absoluteFilePath()
+            && QFileInfo::exists(fileName) && m_diskWatcher.changedOnDisk();
+    });
 
     connect(m_ui.MapEdit1, &MapEdit::cellHovered, this, [this](int x, int y) {
         m_hovered = QPoint(x, y);
@@ -481,32 +491,48 @@ void MainForm::sayAboutDisk(const QString &text)
     m_statusLine->showNotice(text);
 }
 
-void MainForm::fileChangedOnDisk(const QString &fileName)
+void MainForm::lookAtDisk()
 {
-    const QString name = QFileInfo(fileName).fileName();
-    // Not under a dialog (a save dialog about to write this map): once it
-    // has closed.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(DiskWatcher::SettleMs, this, [this, fileName] {
-            if (m_diskWatcher.fileName() == fileName)
-                fileChangedOnDisk(fileName);
-        });
+    const QString fileName = m_diskWatcher.fileName();
+    if (fileName.isEmpty())
+        return;
+    // Not under a dialog (a save about to write this very file) nor during
+    // a stroke or a drag of a control: what the file holds then is looked
+    // at afresh.
+    if (QApplication::activeModalWidget() || m_document.inStroke() || m_document.inGesture()) {
+        m_diskLater->start();
+        return;
+    }
+    const QString name = PrintableName(QFileInfo(fileName).fileName());
+    // A file that no longer holds the map leaves the map on screen as the
+    // only copy: unsaved work, kept as such until it is saved.
+    if (m_diskWatcher.deletedOnDisk()) {
+        m_document.fileLost();
+        m_diskWatcher.acknowledge();
+        sayAboutDisk(QStringLiteral("%1 was deleted on disk: save to keep the map").arg(name));
+        return;
+    }
+    if (!m_diskWatcher.changedOnDisk())
+        return;
+    if (m_document.isModified()) {
+        // No state in the history is the file's any more.
+        m_document.fileLost();
+        m_diskWatcher.acknowledge();
+        sayAboutDisk(QStringLiteral("%1 changed on disk; saving would overwrite that change.").arg(name));
         return;
     }
     // With nothing unsaved nothing is lost: the map on screen becomes the
-    // file's again, as an open that can be undone.
-    if (!m_document.isModified()) {
-        if (m_commands.openFile(fileName))
-            m_statusLine->showMessage(QStringLiteral("%1 changed on disk and was opened again.").arg(name));
+    // file's again, as an open that can be undone. The game folder stays.
+    QString said;
+    if (m_commands.reopenFile(fileName, &said)) {
+        m_statusLine->showMessage(QStringLiteral("%1 changed on disk and was opened again.%2")
+                                      .arg(name, said.isEmpty() ? QString() : QLatin1Char(' ') + said));
         Timer1.Arm();
         return;
     }
-    sayAboutDisk(QStringLiteral("%1 changed on disk; saving would overwrite that change.").arg(name));
-}
-
-void MainForm::fileDeletedOnDisk(const QString &fileName)
-{
-    sayAboutDisk(QStringLiteral("%1 was deleted or moved on disk; the map stays open.").arg(QFileInfo(fileName).fileName()));
+    m_document.fileLost();
+    m_diskWatcher.acknowledge();
+    sayAboutDisk(QStringLiteral("%1 changed on disk and cannot be read: save to keep the map. %2").arg(name, said));
 }
 
 void MainForm::fillRecentMenu()

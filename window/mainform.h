@@ -96,8 +96,9 @@ private:
     // the recent maps, files dropped on the window.
     void connectDesktop();
     void showHovered();
-    void fileChangedOnDisk(const QString &fileName);
-    void fileDeletedOnDisk(const QString &fileName);
+    // The map's file as another program left it: looked at once no dialog
+    // and no gesture is under way (a stroke is never broken by a reload).
+    void lookAtDisk();
     void sayAboutDisk(const QString &text);
     void fileKnown(const QString &fileName);
     void fillRecentMenu();
@@ -131,6 +132,7 @@ private:
     QPoint m_hovered{-1, -1}; // the grid cell under the pointer
     bool m_overGauge = false;
     QString m_diskNotice; // what the status line says about the file on disk
+    QTimer *m_diskLater = nullptr; // lookAtDisk again, after a dialog or a gesture
     QString m_startupWarning;
     QString m_gameFolder; // absolute: where the tileset list was read
     bool m_showing = false; // the controls are being set to the document's values

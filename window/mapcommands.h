@@ -33,6 +33,11 @@ public:
     // Opens fileName as "open" does (one undo step, the same checks and
     // messages); whether it opened.
     bool openFile(const QString &fileName);
+    // Opens fileName again after another program changed it: one undo step
+    // as an open, but the game folder stays, and nothing is said in a box.
+    // What the user should know (a file that cannot be read, values the
+    // editor had to change) comes back in said.
+    bool reopenFile(const QString &fileName, QString *said);
     // Told the name of a map about to be opened, before it is read (its
     // tileset entry is found in the catalogue in use); returns what puts
     // back what it changed should the open fail, or nothing.
@@ -42,6 +47,14 @@ public:
     void openAtStartup(const QString &fileName);
     void saveMap();
     void testMap();
+    // Asked just before a save writes fileName: whether another program
+    // changed that file since the editor last read or wrote it. Then the
+    // user chooses between replacing it and cancelling the save.
+    using ChangedOnDisk = std::function<bool(const QString &fileName)>;
+    void setChangedOnDisk(ChangedOnDisk changedOnDisk) { m_changedOnDisk = std::move(changedOnDisk); }
+    // The game folder in use, where "Test" expects the game to find the
+    // level's file.
+    void setGameFolder(std::function<QString()> gameFolder) { m_gameFolder = std::move(gameFolder); }
 
     // A message to show once the window is on screen.
     void sayOnceShown(const QString &text, const QString &title);
@@ -74,6 +87,11 @@ private:
     Services &m_services;
     MapDocument &m_document;
     BeforeOpen m_beforeOpen;
+    ChangedOnDisk m_changedOnDisk;
+    std::function<QString()> m_gameFolder;
+    // A name the user chose for a save that was refused: the next save
+    // dialog proposes it, though the document keeps the name of its file.
+    QString m_refusedName;
     bool m_shown = false;
     QList<Message> m_waiting; // said once the window is on screen
 };

@@ -53,6 +53,16 @@ protected:
 
     QString mapPath(int n) const { return dir.filePath(QStringLiteral("Race%1.Map").arg(n)); }
 
+    // The smallest map a save writes: two flags, at (1, 1) and (2, 2).
+    static MapFile twoFlags()
+    {
+        MapFile map;
+        map.flagCount = 2;
+        map.flags[0] = {1, 1};
+        map.flags[1] = {2, 2};
+        return map;
+    }
+
     RecoveryCopy copyWithCell(int x) const
     {
         RecoveryCopy copy;
@@ -67,15 +77,13 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(RecoveryKeeperTest, ACopyIsWrittenAfterAChangeAndRemovedOnlyWhenItsMapIsSaved)
+TEST_F(RecoveryKeeperTest, OneCopyFollowsTheEditorAndGoesWhenItsMapIsSafe)
 {
     MapDocument doc;
     RecoveryKeeper keeper(doc, folder());
-    MapFile saved;
-    saved.flagCount = 2;
-    saved.flags[0] = {1, 1};
-    saved.flags[1] = {2, 2};
+    const MapFile saved = twoFlags();
     ASSERT_EQ(SaveMapFile(mapPath(1), saved), QString());
+    ASSERT_EQ(SaveMapFile(mapPath(2), saved), QString());
     ASSERT_TRUE(doc.openAsStart(mapPath(1)).opened);
     doc.setAngle(90);
     // Within the delay and a little, with nothing else to make it happen.
@@ -85,37 +93,66 @@ TEST_F(RecoveryKeeperTest, ACopyIsWrittenAfterAChangeAndRemovedOnlyWhenItsMapIsS
     ASSERT_TRUE(read) << read.errorString.toStdString();
     EXPECT_EQ(read.copy->state.angle, 90);
 
-    // Undone to clean: the copy holds work no file holds, and stays.
+    // Undone to the file's bytes: safe, as a save makes it; the undone
+    // state lives in the history, not on disk.
     doc.undo();
     settle();
     EXPECT_FALSE(doc.isModified());
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(keeper.copyPath().isEmpty()) << "let go, for the list of waiting copies";
-    // Redone: the same copy is this editor's again, not a second one.
+    EXPECT_TRUE(copies().isEmpty());
+    // Redone: one copy again, written at once when asked.
     doc.redo();
-    settle();
-    EXPECT_EQ(keeper.copyPath(), path);
+    keeper.writeNow();
     EXPECT_EQ(copies().size(), 1);
 
-    ASSERT_EQ(doc.save(mapPath(1)), QString());
-    EXPECT_FALSE(QFile::exists(path)) << "saved: the file holds what the copy held";
+    // Another map, edited: the same copy, holding the newer state.
+    ASSERT_TRUE(doc.open(mapPath(2)).opened);
+    doc.setAngle(180);
+    keeper.writeNow();
+    ASSERT_EQ(copies().size(), 1) << files().join(' ').toStdString();
+    const RecoveryCopyResult newer = ReadRecoveryCopy(bytesOf(keeper.copyPath()), keeper.copyPath());
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(newer.copy->state.angle, 180);
+    EXPECT_EQ(newer.copy->fileName, mapPath(2));
+
+    ASSERT_EQ(doc.save(mapPath(2)), QString());
+    EXPECT_TRUE(copies().isEmpty()) << "saved: the file holds the map";
+}
+
+// A stroke under way is unsaved work: its copy is written while the button
+// is still held, however long the stroke lasts.
+TEST_F(RecoveryKeeperTest, AStrokeUnderWayIsKept)
+{
+    MapDocument doc;
+    RecoveryKeeper keeper(doc, folder());
+    QSignalSpy modified(&doc, &MapDocument::modifiedChanged);
+    doc.beginStroke();
+    doc.paintCell(4, 4, 1);
+    EXPECT_TRUE(doc.isModified()) << "from the first changed cell";
+    ASSERT_EQ(modified.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!keeper.copyPath().isEmpty() && QFile::exists(keeper.copyPath()), RecoveryKeeper::WriteDelayMs + 1500);
+    doc.paintCell(5, 4, 1);
+    keeper.writeNow();
+    const RecoveryCopyResult read = ReadRecoveryCopy(bytesOf(keeper.copyPath()), keeper.copyPath());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.copy->state.grid.GetTile(5, 4), 1) << "the stroke as far as it went";
+    EXPECT_EQ(doc.stepCount(), 0) << "still one stroke, not yet a step";
+    // Escape: the stroke is dropped, and with it the unsaved work.
+    doc.cancelStroke();
+    EXPECT_FALSE(doc.isModified());
+    settle();
     EXPECT_TRUE(copies().isEmpty());
 }
 
-// Issue's ways of losing a copy, at the keeper: each leaves the unsaved
-// map on disk for the next start.
-TEST_F(RecoveryKeeperTest, NoWayOfLeavingTheMapDeletesItsCopy)
+// A restored copy is not this editor's work: no way of leaving its map
+// deletes it, and a redo takes it back.
+TEST_F(RecoveryKeeperTest, NoWayOfLeavingARestoredMapDeletesItsCopy)
 {
-    MapFile other;
-    other.flagCount = 2;
-    other.flags[0] = {1, 1};
-    other.flags[1] = {2, 2};
+    const MapFile other = twoFlags();
     ASSERT_EQ(SaveMapFile(mapPath(9), other), QString());
     struct Case
     {
         const char *name;
         std::function<void(MapDocument &)> leave;
-        int angle = 0; // of the unsaved map, as the copy must hold it
     };
     const Case cases[] = {
         {"nothing: the restore step itself, before the stack settles", [](MapDocument &) {}},
@@ -125,14 +162,12 @@ TEST_F(RecoveryKeeperTest, NoWayOfLeavingTheMapDeletesItsCopy)
              doc.undo();
              ASSERT_TRUE(doc.open(mapPath(9)).opened);
          }},
+        {"undo of the restore, then an edit of the map before", [](MapDocument &doc) {
+             doc.undo();
+             doc.setAngle(45);
+         }},
         {"open another map", [this](MapDocument &doc) { ASSERT_TRUE(doc.open(mapPath(9)).opened); }},
         {"new map", [](MapDocument &doc) { doc.newMap(); }},
-        {"an edit, then open another map",
-         [this](MapDocument &doc) {
-             doc.setAngle(45);
-             ASSERT_TRUE(doc.open(mapPath(9)).opened);
-         },
-         45},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,15 +182,89 @@ TEST_F(RecoveryKeeperTest, NoWayOfLeavingTheMapDeletesItsCopy)
             settle();
             keeper.writeNow();
         } // the editor ends
+        const RecoveryCopyResult read = ReadRecoveryCopy(bytesOf(path), path);
+        ASSERT_TRUE(read) << files().join(' ').toStdString();
+        EXPECT_EQ(read.copy->state.grid.GetTile(3, 0), 1);
+        EXPECT_EQ(read.copy->state.angle, 0);
         MapDocument next;
         RecoveryKeeper keeper(next, folder());
-        QList<RecoveryKeeper::Waiting> waiting = keeper.waitingCopies();
-        bool found = false;
-        for (const RecoveryKeeper::Waiting &w : waiting) {
-            const RecoveryCopyResult read = ReadRecoveryCopy(bytesOf(w.path), w.path);
-            found = found || (read && read.copy->state.grid.GetTile(3, 0) == 1 && read.copy->state.angle == c.angle);
-        }
-        EXPECT_TRUE(found) << files().join(' ').toStdString();
+        bool waits = false;
+        for (const RecoveryKeeper::Waiting &w : keeper.waitingCopies())
+            waits = waits || w.path == path;
+        EXPECT_TRUE(waits);
+    }
+
+    // Undone, then redone: the copy is taken back, and the editor's own
+    // copy of the map between goes; an edit then replaces the restored
+    // copy, and a save of its map removes it.
+    QDir(folder()).removeRecursively();
+    const QString path = plant(QStringLiteral("unsaved-gone.mapcopy"), EncodeRecoveryCopy(copyWithCell(3)));
+    MapDocument doc;
+    RecoveryKeeper keeper(doc, folder());
+    doc.setAngle(30);
+    keeper.writeNow();
+    ASSERT_TRUE(keeper.restore(path));
+    EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")}) << "the map before lives in the history";
+    doc.undo();
+    keeper.writeNow();
+    EXPECT_EQ(copies().size(), 2) << "the map before, and the restored copy waiting";
+    doc.redo();
+    settle();
+    EXPECT_EQ(keeper.copyPath(), path);
+    EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")});
+    doc.setAngle(60);
+    keeper.writeNow();
+    EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")});
+    EXPECT_EQ(ReadRecoveryCopy(bytesOf(path), path).copy->state.angle, 60);
+    // What a save needs: numbers in the tile boxes, two flags.
+    for (int k = 0; k < 4; ++k)
+        doc.setTileText(k, QStringLiteral("1"));
+    doc.placeFlag(1, 1);
+    doc.placeFlag(2, 2);
+    ASSERT_EQ(doc.save(mapPath(3)).toStdString(), "");
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+// The list of waiting copies says how each differs from its file now.
+TEST_F(RecoveryKeeperTest, AWaitingCopySaysHowItDiffersFromItsFile)
+{
+    const MapFile file = twoFlags();
+    ASSERT_EQ(SaveMapFile(mapPath(3), file), QString());
+    ASSERT_EQ(SaveMapFile(mapPath(4), file), QString());
+    const auto withFile = [&](int n, const std::function<void(MapState &)> &change) {
+        RecoveryCopy copy;
+        copy.state = MapState::fromMap(file, {});
+        change(copy.state);
+        copy.fileName = mapPath(n);
+        return copy;
+    };
+    struct Case
+    {
+        RecoveryCopy copy;
+        const char *difference;
+    };
+    const Case cases[] = {
+        {withFile(3, [](MapState &s) { s.grid.PaintCell(5, 5, 1); }), "1 cell differs"},
+        {withFile(3, [](MapState &s) {
+             for (int x = 3; x < 9; ++x)
+                 s.grid.PaintCell(x, 7, -1);
+             s.grid.setflagnr(0);
+             s.grid.PlaceFlag(9, 9);
+             s.grid.PlaceFlag(8, 8);
+         }), "6 cells and 2 flags differ"},
+        {withFile(4, [](MapState &s) { s.angle = 90; }), "the settings differ"},
+        {withFile(4, [](MapState &) {}), "the same as its file"},
+        {withFile(5, [](MapState &) {}), "its file is gone"},
+        {RecoveryCopy{}, "a new map"},
+    };
+    for (const Case &c : cases) {
+        QDir(folder()).removeRecursively();
+        plant(QStringLiteral("unsaved-1.mapcopy"), EncodeRecoveryCopy(c.copy));
+        MapDocument doc;
+        RecoveryKeeper keeper(doc, folder());
+        const QList<RecoveryKeeper::Waiting> waiting = keeper.waitingCopies();
+        ASSERT_EQ(waiting.size(), 1);
+        EXPECT_EQ(waiting[0].difference.toStdString(), c.difference);
     }
 }
 

@@ -16,23 +16,6 @@
 namespace mobrex::test {
 namespace {
 
-// Runs the event loop until done() holds or three seconds have passed.
-template <class Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(3000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
-// Long enough for a notification of the file system to have come and been
-// looked at, when none should change anything.
-void settle()
-{
-    QTest::qWait(DiskWatcher::SettleMs * 3);
-}
-
 class Desktop : public MainFormTest
 {
 protected:
@@ -43,17 +26,6 @@ protected:
         QApplication::sendEvent(edit, &event);
     }
 
-    StatusLine &line() { return form->statusLine(); }
-
-    // Opened through the dialog, as the user would.
-    MainForm &formWith(const QString &name, const QByteArray &bytes)
-    {
-        MainForm &f = makeForm();
-        writeFile(name, bytes);
-        openMap(name);
-        EXPECT_EQ(document(f).fileName(), path(name));
-        return f;
-    }
 
     // As the window system delivers a drag: to the widget under the
     // pointer that takes drops, or the nearest parent that does.
@@ -167,8 +139,10 @@ TEST_F(Desktop, ModifiedMapIsKeptAndTheChangeSaidUntilSaved)
     QTest::qWait(50);
     EXPECT_EQ(line().text(), line().notice());
 
-    // The editor's own save is no change on disk, and ends the notice.
+    // The change has been said: the save asks nothing more. The editor's
+    // own save is no change on disk, and ends the notice.
     saveMap(QStringLiteral("Race2.Map"));
+    EXPECT_TRUE(services.questions.isEmpty());
     EXPECT_EQ(line().notice(), QString());
     settle();
     EXPECT_EQ(line().text(), QString());
@@ -183,8 +157,9 @@ TEST_F(Desktop, DeletedFileIsSaidAndTheMapStays)
     MainForm &f = formWith(QStringLiteral("Race2.Map"), RaceMap(2).cell(4, 4, 1).bytes);
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Race2.Map"))));
     ASSERT_TRUE(waitFor([&] { return !line().notice().isEmpty(); }));
-    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map was deleted or moved on disk; the map stays open."));
+    EXPECT_EQ(line().text(), QStringLiteral("Race2.Map was deleted on disk: save to keep the map"));
     EXPECT_EQ(ui(f).MapEdit1->GetTile(4, 4), 1);
+    EXPECT_TRUE(document(f).isModified());
     EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race2.Map")));
 
     // Another open ends the notice.

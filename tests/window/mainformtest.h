@@ -6,6 +6,7 @@
 // changed" can be checked in one comparison.
 
 #include "colorselect.h"
+#include "diskwatcher.h"
 #include "distview.h"
 #include "fakeservices.h"
 #include "mainform.h"
@@ -13,6 +14,7 @@
 #include "mapedit.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -77,6 +79,23 @@ public:
     QByteArray bytes;
 };
 
+// Runs the event loop until done() holds or three seconds have passed.
+template <class Done>
+bool waitFor(Done done)
+{
+    QDeadlineTimer deadline(3000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+// Long enough for a notification of the file system to have come and been
+// looked at, when none should change anything.
+inline void settle()
+{
+    QTest::qWait(DiskWatcher::SettleMs * 3);
+}
+
 class MainFormTest : public ::testing::Test
 {
 protected:
@@ -140,6 +159,17 @@ protected:
         services.fileReplies.push_back(path(name));
         click(*form, QStringLiteral("save"));
     }
+    // A window with the map name opened through the dialog, as the user
+    // would, from a file holding bytes.
+    MainForm &formWith(const QString &name, const QByteArray &bytes)
+    {
+        MainForm &f = makeForm();
+        writeFile(name, bytes);
+        openMap(name);
+        EXPECT_EQ(document(f).fileName(), path(name));
+        return f;
+    }
+    StatusLine &line() { return form->statusLine(); }
 
     // Every value the window holds, one per line.
     std::string values() const

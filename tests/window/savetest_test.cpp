@@ -1,5 +1,7 @@
 #include "mainformtest.h"
 
+#include "captions.h"
+
 #include <QFileInfo>
 
 namespace mobrex::test {
@@ -7,7 +9,7 @@ namespace {
 
 using SaveMap = MainFormTest;
 
-TEST_F(SaveMap, OneFlagIsRefusedAfterTheDialogAndTheNameIsKept)
+TEST_F(SaveMap, OneFlagIsRefusedAfterTheDialogAndTheNameIsProposedAgain)
 {
     MainForm &f = makeForm();
     placeFlag(3, 4);
@@ -18,9 +20,12 @@ TEST_F(SaveMap, OneFlagIsRefusedAfterTheDialogAndTheNameIsKept)
     EXPECT_EQ(services.messages[0].text, QStringLiteral("To less flags set. (Min. 2)"));
     EXPECT_EQ(services.messages[0].title, QStringLiteral("Not Saved"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Race9.Map"))));
-    EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race9.Map")));
+    // No file holds the map under that name: the document keeps none.
+    EXPECT_EQ(document(f).fileName(), QString());
     runTimer();
-    EXPECT_EQ(ui(f).LevelNr->text(), QStringLiteral("9"));
+    EXPECT_EQ(ui(f).LevelNr->text(), Captions::level(std::nullopt));
+    click(f, QStringLiteral("save"));
+    EXPECT_EQ(services.proposed.last(), path(QStringLiteral("Race9.Map")));
 }
 
 TEST_F(SaveMap, TwoFlagsWriteTheSmallestMap)
@@ -135,6 +140,9 @@ TEST_P(TestCommand, StartsTheGameOnTheLevelBeforeTheFileName)
 {
     const LevelCase &c = GetParam();
     MainForm &f = makeForm();
+    // The game loads the level's file from the game folder: it is there.
+    if (*c.fileName)
+        writeFile(QLatin1String(c.fileName), RaceMap(2).bytes);
     document(f).setFileName(*c.fileName ? path(QLatin1String(c.fileName)) : QString());
     click(f, QStringLiteral("Test"));
     if (c.argument) {
@@ -157,6 +165,7 @@ TEST_F(TestCommand, SaysWhyTheGameCouldNotBeStarted)
 {
     MainForm &f = makeForm();
     services.startError = QStringLiteral("No such program here");
+    writeFile(QStringLiteral("Race3.Map"), RaceMap(2).bytes);
     document(f).setFileName(path(QStringLiteral("Race3.Map")));
     click(f, QStringLiteral("Test"));
     ASSERT_EQ(services.starts.size(), 1);

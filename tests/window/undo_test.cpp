@@ -267,6 +267,7 @@ TEST_P(Keys, EachKeyRunsItsCommandAndArmsTheRefresh)
     ui(*form).AngleSB->setValue(30);
     ui(*form).ScreensizeSB->setValue(150);
     click(*form, "undo"); // something to undo and something to redo
+    writeFile(QStringLiteral("Race4.Map"), RaceMap(2).bytes); // for "Test" to start
     document(*form).setFileName(path("Race4.Map"));
     runTimer();
     const QKeySequence keys = GetParam().keys;
