@@ -141,8 +141,8 @@ TEST_F(Tools, EachToolsGestureIsOneUndoStep)
          [](Tools &t) { return t.cellsWith(-1) == 16; }},
         {"fill", Qt::Key_F, [](Tools &t) { t.clickCell({7, 7}); }, [](Tools &t) { return t.cellsWith(1) == 256; }},
         {"route", Qt::Key_T, [](Tools &t) { t.clickCell({3, 3}); }, [](Tools &t) { return t.route() == Route{{3, 3}}; }},
-        // the press and the two moves
-        {"pen", Qt::Key_B, [](Tools &t) { t.drag({1, 1}, {1, 9}); }, [](Tools &t) { return t.cellsWith(1) == 3; }},
+        // the press, the two moves and the cells the moves jumped over
+        {"pen", Qt::Key_B, [](Tools &t) { t.drag({1, 1}, {1, 9}); }, [](Tools &t) { return t.cellsWith(1) == 9; }},
     };
     for (const Gesture &g : gestures) {
         SCOPED_TRACE(g.name);
