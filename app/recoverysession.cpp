@@ -2,6 +2,7 @@
 
 #include "hostsystem.h"
 #include "mainform.h"
+#include "shownname.h"
 #include "statusline.h"
 
 #include <QAction>
@@ -80,10 +81,10 @@ void RecoverySession::fillRecoveredMenu()
         return;
     }
     for (const RecoveryKeeper::Waiting &copy : waiting) {
-        const QString name = copy.fileName.isEmpty() ? QStringLiteral("(new map)") : QFileInfo(copy.fileName).fileName();
+        const QString name = copy.fileName.isEmpty() ? QStringLiteral("(new map)") : ShownName::fileName(copy.fileName);
         const QString text = QStringLiteral("%1, kept %2").arg(name, QLocale().toString(copy.written, QLocale::ShortFormat));
-        QAction *action = m_menu->addAction(text);
-        action->setToolTip(copy.fileName);
+        QAction *action = m_menu->addAction(ShownName::inMenu(text));
+        action->setToolTip(ShownName::toolTip(ShownName::path(copy.fileName)));
         connect(action, &QAction::triggered, this, [this, path = copy.path] {
             QString error;
             if (!m_keeper.restore(path, &error))

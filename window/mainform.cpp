@@ -7,6 +7,7 @@
 #include "gamefolderswitch.h"
 #include "mapdrop.h"
 #include "mapedit.h"
+#include "shownname.h"
 #include "toolbaricons.h"
 #include "toolregistry.h"
 
@@ -185,7 +186,7 @@ void MainForm::showActiveTool(const QString &key)
 
 void MainForm::showGameFolder()
 {
-    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(QDir::toNativeSeparators(m_gameFolder)));
+    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(ShownName::path(m_gameFolder)));
 }
 
 std::array<QLineEdit *, 4> MainForm::tileBoxes()
@@ -292,7 +293,7 @@ void MainForm::updateTitle(const QString &name, bool modified)
     if (name.isEmpty())
         setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
     else
-        setWindowTitle(QFileInfo(name).fileName() + QStringLiteral("[*] \u2014 Mobrex"));
+        setWindowTitle(ShownName::inTitle(ShownName::fileName(name)) + QStringLiteral("[*] \u2014 Mobrex"));
     setWindowModified(modified);
 }
 
@@ -518,16 +519,17 @@ void MainForm::fillRecentMenu()
         menu->addAction(QStringLiteral("No recent maps"))->setEnabled(false);
     QStringList names;
     for (const QString &fileName : maps)
-        names << QFileInfo(fileName).fileName();
-    for (const QString &fileName : maps) {
-        const QFileInfo info(fileName);
+        names << ShownName::fileName(fileName);
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        const QString &fileName = maps[i];
         // Maps of one name from several folders are told apart by their
-        // folder's name.
-        QString text = info.fileName();
+        // whole folder: the folders' own names may be alike too.
+        QString text = names[i];
+        const QString folder = ShownName::folder(fileName);
         if (names.count(text) > 1)
-            text += QStringLiteral(" (%1)").arg(info.dir().dirName());
-        QAction *action = menu->addAction(text);
-        action->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
+            text += QStringLiteral(" (%1)").arg(folder);
+        QAction *action = menu->addAction(ShownName::inMenu(text));
+        action->setToolTip(ShownName::toolTip(folder));
         connect(action, &QAction::triggered, this, [this, fileName] { openRecent(fileName); });
     }
 }
@@ -536,8 +538,7 @@ void MainForm::openRecent(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName)) {
         m_settings.removeRecentMap(fileName);
-        m_statusLine->showMessage(QStringLiteral("%1 no longer exists; it is gone from the recent maps.")
-                                      .arg(QDir::toNativeSeparators(fileName)));
+        m_statusLine->showMessage(QStringLiteral("%1 no longer exists; it is gone from the recent maps.").arg(ShownName::path(fileName)));
         return;
     }
     m_commands.openFile(fileName);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTest>
 #include <QUrl>
 
@@ -241,13 +242,43 @@ TEST_F(Desktop, RecentMapsAreKeptAcrossRunsNewestFirst)
     EXPECT_EQ(document(f).fileName(), path(QStringLiteral("sub/Race3.Map")));
     EXPECT_EQ(texts(recentMenu(f), &QAction::text), QStringList({"Race3.Map", "Race4.Map", "Race2.Map"}));
 
-    // Two maps of one name: their folders tell them apart.
+    // Two maps of one name: their whole folders tell them apart.
     writeFile(QStringLiteral("sub/Race2.Map"), RaceMap(2).bytes);
     openMap(QStringLiteral("sub/Race2.Map"));
-    const QString top = QDir(dir.path()).dirName();
     EXPECT_EQ(texts(recentMenu(f), &QAction::text),
-              QStringList({"Race2.Map (sub)", "Race3.Map", "Race4.Map", "Race2.Map (" + top + ")"}));
+              QStringList({"Race2.Map (" + folder + QDir::separator() + "sub)", "Race3.Map", "Race4.Map", "Race2.Map (" + folder + ")"}));
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+// Names come from outside: each shows as itself or escaped, never as a key
+// of the menu, a line break or text turned around; like names show their
+// whole folders, whose own names may be alike too. A relative entry in the
+// settings file would name another file in each folder, and is left out.
+TEST_F(Desktop, RecentMapsShowNamesFromOutsideEscapedAndLikeNamesApart)
+{
+    const QString one = path(QStringLiteral("one/maps/Race2.Map"));
+    const QString two = path(QStringLiteral("two/maps/Race2.Map"));
+    {
+        QSettings file(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        file.setValue(QStringLiteral("recentMaps"),
+                      QStringList{path(QStringLiteral("Race&1.Map")), path(QStringLiteral("Race\u202E1.Map")),
+                                  path(QStringLiteral("Race\n1.Map")), QStringLiteral("Race9.Map"),
+                                  path(QStringLiteral("x[*].Map")), one, two});
+    }
+    MainForm &f = makeForm();
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    const QString sep = QDir::separator();
+    QMenu *menu = recentMenu(f);
+    EXPECT_EQ(texts(menu, &QAction::text),
+              QStringList({"Race&&1.Map", "Race\\u202e1.Map", "Race\\n1.Map", "x[*].Map",
+                           "Race2.Map (" + folder + sep + "one" + sep + "maps)",
+                           "Race2.Map (" + folder + sep + "two" + sep + "maps)"}));
+    EXPECT_EQ(texts(menu, &QAction::toolTip).mid(0, 4), QStringList(4, folder));
+
+    menu->actions()[2]->trigger(); // not there
+    EXPECT_EQ(line().text(), folder + sep + "Race\\n1.Map no longer exists; it is gone from the recent maps.");
+    EXPECT_EQ(f.settings().recentMaps(), QStringList({path(QStringLiteral("Race&1.Map")), path(QStringLiteral("Race\u202E1.Map")),
+                                                      path(QStringLiteral("x[*].Map")), one, two}));
 }
 
 TEST(EditorSettingsTest, KeepsTheTenNewestMapsAndTheRouteToggle)
