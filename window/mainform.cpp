@@ -435,10 +435,10 @@ void MainForm::connectDesktop()
         m_hovered = QPoint(x, y);
         showHovered();
     });
-    // A painted cell, a placed flag, undo: the cell under the pointer may
-    // read differently.
-    connect(m_ui.MapEdit1, &MapEdit::Edited, this, &MainForm::showHovered);
-    connect(&m_document, &MapDocument::replaced, this, &MainForm::showHovered);
+    // Every change of the grid, whoever made it (the Pen's event, a tool's
+    // edit, undo, redo, an open, the route reversed), ends with the flags
+    // counted: the cell under the pointer may read differently.
+    connect(&m_document, &MapDocument::flagsCounted, this, &MainForm::showHovered);
     m_ui.DistView1->installEventFilter(this);
 
     connect(m_toolbar.recentMenu(), &QMenu::aboutToShow, this, &MainForm::fillRecentMenu);
@@ -451,7 +451,7 @@ void MainForm::showHovered()
     if (m_overGauge)
         m_statusLine->showPosition(StatusLine::distancesText(m_ui.DistViewSB[0]->value(), m_ui.DistViewSB[1]->value()));
     else if (m_hovered.x() >= 0)
-        m_statusLine->showPosition(StatusLine::cellText(m_document.grid(), m_hovered.x(), m_hovered.y()));
+        m_statusLine->showCell(m_document.grid(), m_hovered.x(), m_hovered.y());
     else
         m_statusLine->showPosition(QString());
 }
