@@ -2,6 +2,7 @@
 
 #include "hostsystem.h"
 #include "mainform.h"
+#include "shownname.h"
 #include "statusline.h"
 
 #include <QAction>
@@ -82,15 +83,13 @@ void RecoverySession::fillRecoveredMenu()
     for (const RecoveryKeeper::Waiting &copy : waiting) {
         // The map, its folder, when it was kept and what a save would
         // change in its file: copies of one map are told apart.
-        const QFileInfo file(copy.fileName);
         const QString name = copy.fileName.isEmpty()
             ? QStringLiteral("(new map)")
-            : QStringLiteral("%1 in %2").arg(file.fileName(), QDir::toNativeSeparators(file.path()));
+            : QStringLiteral("%1 in %2").arg(ShownName::fileName(copy.fileName), ShownName::folder(copy.fileName));
         const QString text = QStringLiteral("%1, kept %2: %3")
                                  .arg(name, QLocale().toString(copy.written, QLocale::ShortFormat), copy.difference);
-        // An ampersand in a name is shown, not taken for a shortcut.
-        QAction *action = m_menu->addAction(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        action->setToolTip(QDir::toNativeSeparators(copy.fileName));
+        QAction *action = m_menu->addAction(ShownName::inMenu(text));
+        action->setToolTip(ShownName::toolTip(ShownName::path(copy.fileName)));
         connect(action, &QAction::triggered, this, [this, path = copy.path] {
             QString error;
             if (!m_keeper.restore(path, &error))

@@ -77,12 +77,17 @@ struct Editor
         mouse(QEvent::MouseButtonRelease, cell % 16, cell / 16, button, Qt::NoButton, Qt::NoModifier);
     }
 
-    // A Ctrl-drag that lays 64 flags from flag 0, on two paths in turns.
+    // A Ctrl-drag that lays 64 flags from flag 0, on two paths in turns,
+    // each from cell to neighbouring cell (rows to and fro), so that no move
+    // jumps over cells that the stroke would fill.
     void flagTrail(int i)
     {
         ui(*form).CurFlagSB->setValue(0);
         const int shift = i % 2;
-        auto at = [&](int j) { return QPoint(1 + (j + shift) % 15, j / 15); };
+        auto at = [&](int j) {
+            const int k = j + shift, row = k / 15, step = k % 15;
+            return QPoint(row % 2 == 0 ? 1 + step : 15 - step, row);
+        };
         mouse(QEvent::MouseButtonPress, at(0).x(), at(0).y(), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
         for (int j = 1; j < 64; ++j)
             mouse(QEvent::MouseMove, at(j).x(), at(j).y(), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);

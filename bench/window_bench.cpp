@@ -266,7 +266,8 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
     QMouseEvent first = press(cellCentre(1, 0), Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &first);
     for (int j = 1; j < 64; ++j) {
-        const QPointF at = cellCentre(1 + j % 15, j / 15);
+        // Rows to and fro: each move to a neighbouring cell.
+        const QPointF at = cellCentre(j / 15 % 2 == 0 ? 1 + j % 15 : 15 - j % 15, j / 15);
         QMouseEvent move(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(&grid, &move);
     }

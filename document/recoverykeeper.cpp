@@ -310,7 +310,7 @@ QList<RecoveryKeeper::Waiting> RecoveryKeeper::waitingCopies()
         const std::optional<RecoveryCopy> copy = readCopy(path, &error);
         HostSystem::unlockFile(lock, lockPath(path));
         if (copy)
-            waiting.append({path, info.lastModified(), PrintableName(copy->fileName), differenceFromFile(*copy, m_document.tilesets())});
+            waiting.append({path, info.lastModified(), copy->fileName, differenceFromFile(*copy, m_document.tilesets())});
     }
     // Locks left without a copy by editors that are gone.
     for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*") + CopySuffix + LockSuffix}, QDir::Files)) {

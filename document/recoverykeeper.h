@@ -61,7 +61,8 @@ public:
     ~RecoveryKeeper() override;
 
     // A copy that waits: left by an editor that is gone, or let go by this
-    // one. fileName is the map's file name as the copy holds it, printable;
+    // one. fileName is the map's file name as the copy holds it (one the
+    // editor could have given a map, else empty);
     // difference says how the copy differs from that file now ("6 cells and
     // 2 flags differ", "the file is gone").
     struct Waiting

@@ -1,5 +1,6 @@
 #include "pentool.h"
 
+#include "cellshapes.h"
 #include "gridpicture.h"
 #include "mapdocument.h"
 #include "numbers.h"
@@ -31,22 +32,35 @@ void PenTool::press(const Mouse &mouse)
         m_host.document().beginStroke();
         m_inStroke = true;
         m_cancelled = false;
+        m_strokeCell.reset();
     }
-    if (!m_cancelled)
+    if (!m_cancelled) {
         action(mouse.button, mouse.shift, float(mouse.pos.x()), float(mouse.pos.y()), true);
+        trackStroke(mouse.pos);
+    }
 }
 
 void PenTool::move(const Mouse &mouse)
 {
+    // An undo, a save or an open during the drag ended the stroke: the rest
+    // of the drag changes nothing, rather than making a step of each cell.
+    if (m_inStroke && !m_host.document().inStroke())
+        m_cancelled = true;
     if (m_cancelled && mouse.button != 0)
         return;
+    const bool stroke = m_inStroke && mouse.button != 0;
+    if (stroke)
+        enterCellsBefore(mouse);
     action(mouse.button, mouse.shift, float(mouse.pos.x()), float(mouse.pos.y()), false);
+    if (stroke)
+        trackStroke(mouse.pos);
 }
 
 void PenTool::release(const Mouse &mouse)
 {
     if (mouse.gestureEdge) {
         m_lastCell.reset();
+        m_strokeCell.reset();
         m_inStroke = false;
         m_cancelled = false;
         m_host.document().endStroke();
@@ -59,8 +73,35 @@ bool PenTool::cancel()
         return false;
     m_cancelled = true;
     m_lastCell.reset();
+    m_strokeCell.reset();
     m_host.document().cancelStroke();
     return true;
+}
+
+void PenTool::enterCellsBefore(const Mouse &mouse)
+{
+    const std::optional<QPoint> cell = cellAt(mouse.pos);
+    if (!m_strokeCell || !cell)
+        return;
+    // The line's ends are the cell acted on last and the one this event acts
+    // on itself: neighbours and the same cell add nothing.
+    const std::vector<QPoint> line = CellShapes::line(*m_strokeCell, *cell);
+    constexpr int Half = GridPicture::CellSize / 2;
+    for (size_t i = 1; i + 1 < line.size(); ++i)
+        action(mouse.button, mouse.shift, float(GridPicture::CellSize * line[i].x() + Half),
+               float(GridPicture::CellSize * line[i].y() + Half), false);
+}
+
+void PenTool::trackStroke(QPointF pos)
+{
+    // A pointer that left the grid may have come back anywhere: no line is
+    // drawn through where it went. On the lines between cells it crossed
+    // nothing yet, and the last cell stays.
+    const bool overGrid = pos.x() >= 0 && pos.y() >= 0 && pos.x() < GridPicture::Side && pos.y() < GridPicture::Side;
+    if (!overGrid)
+        m_strokeCell.reset();
+    else if (const std::optional<QPoint> cell = cellAt(pos))
+        m_strokeCell = cell;
 }
 
 void PenTool::action(int button, int shift, float px, float py, bool press)

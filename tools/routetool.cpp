@@ -37,11 +37,12 @@ void RouteTool::press(const Mouse &mouse)
         document.setCurrentFlag(m_flag);
         m_host.updatePreview();
     }
+    m_pressedFlags = document.grid().flags();
 }
 
 void RouteTool::move(const Mouse &mouse)
 {
-    if (!m_pressed || m_flag < 0)
+    if (!m_pressed || m_flag < 0 || dropIfRouteChanged())
         return;
     const std::optional<QPoint> cell = cellAt(mouse.pos);
     if (cell && cell != m_target) {
@@ -52,7 +53,7 @@ void RouteTool::move(const Mouse &mouse)
 
 void RouteTool::release(const Mouse &mouse)
 {
-    if (!m_pressed || !mouse.gestureEdge)
+    if (!m_pressed || !mouse.gestureEdge || dropIfRouteChanged())
         return;
     const QPoint pressed = *m_pressed;
     const std::optional<QPoint> target = m_target;
@@ -74,6 +75,20 @@ bool RouteTool::cancel()
     m_pressed.reset();
     m_target.reset();
     m_host.updatePreview();
+    return true;
+}
+
+bool RouteTool::routeChanged() const
+{
+    return m_pressed && m_host.document().grid().flags() != m_pressedFlags;
+}
+
+bool RouteTool::dropIfRouteChanged()
+{
+    if (!routeChanged())
+        return false;
+    cancel();
+    m_host.refuse(QStringLiteral("The route changed during the drag: the drag was dropped"));
     return true;
 }
 
@@ -101,7 +116,7 @@ void RouteTool::say(int result, int16_t nr)
 
 void RouteTool::paintPreview(QPainter &painter) const
 {
-    if (!m_target || m_flag < 0)
+    if (!m_target || m_flag < 0 || routeChanged())
         return;
     // Where the dragged flag would go, joined to its neighbours in the route.
     const MapGrid &grid = m_host.document().grid();

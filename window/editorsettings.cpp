@@ -1,5 +1,6 @@
 #include "editorsettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace mobrex {
@@ -27,7 +28,9 @@ EditorSettings::EditorSettings(const QString &fileName)
 QStringList EditorSettings::recentMaps() const
 {
     QStringList maps = m_settings->value(RecentKey).toStringList();
-    maps.removeAll(QString());
+    // The editor writes absolute names only; a relative one, written by hand
+    // or by something else, would name another file in each working folder.
+    maps.removeIf([](const QString &name) { return name.isEmpty() || QDir::isRelativePath(name); });
     return maps.mid(0, RecentCount);
 }
 

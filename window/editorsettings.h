@@ -20,6 +20,7 @@ public:
     // An empty fileName: the platform's place for the user's settings.
     explicit EditorSettings(const QString &fileName = QString());
 
+    // Absolute names only: relative entries of the file are left out.
     QStringList recentMaps() const;
     // fileName goes to the top of the list, once, and the oldest beyond
     // RecentCount drops off.

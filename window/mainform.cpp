@@ -7,7 +7,7 @@
 #include "gamefolderswitch.h"
 #include "mapdrop.h"
 #include "mapedit.h"
-#include "printablename.h"
+#include "shownname.h"
 #include "toolbaricons.h"
 #include "toolregistry.h"
 
@@ -187,7 +187,7 @@ void MainForm::showActiveTool(const QString &key)
 
 void MainForm::showGameFolder()
 {
-    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(QDir::toNativeSeparators(m_gameFolder)));
+    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(ShownName::path(m_gameFolder)));
 }
 
 std::array<QLineEdit *, 4> MainForm::tileBoxes()
@@ -294,7 +294,7 @@ void MainForm::updateTitle(const QString &name, bool modified)
     if (name.isEmpty())
         setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
     else
-        setWindowTitle(QFileInfo(name).fileName() + QStringLiteral("[*] \u2014 Mobrex"));
+        setWindowTitle(ShownName::inTitle(ShownName::fileName(name)) + QStringLiteral("[*] \u2014 Mobrex"));
     setWindowModified(modified);
 }
 
@@ -444,10 +444,10 @@ void MainForm::connectDesktop()
         m_hovered = QPoint(x, y);
         showHovered();
     });
-    // A painted cell, a placed flag, undo: the cell under the pointer may
-    // read differently.
-    connect(m_ui.MapEdit1, &MapEdit::Edited, this, &MainForm::showHovered);
-    connect(&m_document, &MapDocument::replaced, this, &MainForm::showHovered);
+    // Every change of the grid, whoever made it (the Pen's event, a tool's
+    // edit, undo, redo, an open, the route reversed), ends with the flags
+    // counted: the cell under the pointer may read differently.
+    connect(&m_document, &MapDocument::flagsCounted, this, &MainForm::showHovered);
     m_ui.DistView1->installEventFilter(this);
 
     connect(m_toolbar.recentMenu(), &QMenu::aboutToShow, this, &MainForm::fillRecentMenu);
@@ -460,7 +460,7 @@ void MainForm::showHovered()
     if (m_overGauge)
         m_statusLine->showPosition(StatusLine::distancesText(m_ui.DistViewSB[0]->value(), m_ui.DistViewSB[1]->value()));
     else if (m_hovered.x() >= 0)
-        m_statusLine->showPosition(StatusLine::cellText(m_document.grid(), m_hovered.x(), m_hovered.y()));
+        m_statusLine->showCell(m_document.grid(), m_hovered.x(), m_hovered.y());
     else
         m_statusLine->showPosition(QString());
 }
@@ -503,7 +503,7 @@ void MainForm::lookAtDisk()
         m_diskLater->start();
         return;
     }
-    const QString name = PrintableName(QFileInfo(fileName).fileName());
+    const QString name = ShownName::fileName(fileName);
     // A file that no longer holds the map leaves the map on screen as the
     // only copy: unsaved work, kept as such until it is saved.
     if (m_diskWatcher.deletedOnDisk()) {
@@ -544,16 +544,17 @@ void MainForm::fillRecentMenu()
         menu->addAction(QStringLiteral("No recent maps"))->setEnabled(false);
     QStringList names;
     for (const QString &fileName : maps)
-        names << QFileInfo(fileName).fileName();
-    for (const QString &fileName : maps) {
-        const QFileInfo info(fileName);
+        names << ShownName::fileName(fileName);
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        const QString &fileName = maps[i];
         // Maps of one name from several folders are told apart by their
-        // folder's name.
-        QString text = info.fileName();
+        // whole folder: the folders' own names may be alike too.
+        QString text = names[i];
+        const QString folder = ShownName::folder(fileName);
         if (names.count(text) > 1)
-            text += QStringLiteral(" (%1)").arg(info.dir().dirName());
-        QAction *action = menu->addAction(text);
-        action->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
+            text += QStringLiteral(" (%1)").arg(folder);
+        QAction *action = menu->addAction(ShownName::inMenu(text));
+        action->setToolTip(ShownName::toolTip(folder));
         connect(action, &QAction::triggered, this, [this, fileName] { openRecent(fileName); });
     }
 }
@@ -562,8 +563,7 @@ void MainForm::openRecent(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName)) {
         m_settings.removeRecentMap(fileName);
-        m_statusLine->showMessage(QStringLiteral("%1 no longer exists; it is gone from the recent maps.")
-                                      .arg(QDir::toNativeSeparators(fileName)));
+        m_statusLine->showMessage(QStringLiteral("%1 no longer exists; it is gone from the recent maps.").arg(ShownName::path(fileName)));
         return;
     }
     m_commands.openFile(fileName);

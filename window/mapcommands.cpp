@@ -2,8 +2,8 @@
 
 #include "gamefolderswitch.h"
 #include "hostsystem.h"
-#include "printablename.h"
 #include "services.h"
+#include "shownname.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +16,6 @@ namespace {
 
 const QString NotSaved = QStringLiteral("Not Saved");
 const QString &GameProgram = GameFolderSwitch::GameProgramName;
-
-QString shown(const QString &fileName)
-{
-    return PrintableName(QFileInfo(fileName).fileName());
-}
 
 // The file of a level in folder as the game looks for it: its name in any
 // case, as on the game's own system; empty when there is none.
@@ -115,7 +110,7 @@ void MapCommands::saveMap()
             && !m_services.ask(m_window,
                                QStringLiteral("%1 was changed on disk by another program since the editor read or wrote it.\n"
                                               "Replace it with the map on screen?")
-                                   .arg(shown(*fileName)),
+                                   .arg(ShownName::fileName(*fileName)),
                                QStringLiteral("Save"), QStringLiteral("Replace"))) {
             m_refusedName = *fileName;
             return;
@@ -144,15 +139,15 @@ void MapCommands::testMap()
     }
     const std::optional<qint64> level = LevelFromFileName(fileName);
     if (!level) {
-        emit said(QStringLiteral("%1 names no level: the game starts maps named Race<level>.Map").arg(shown(fileName)));
+        emit said(QStringLiteral("%1 names no level: the game starts maps named Race<level>.Map").arg(ShownName::fileName(fileName)));
         return;
     }
     if (*level < 0) {
-        emit said(QStringLiteral("%1 names level %2: the game starts levels from 0 up").arg(shown(fileName)).arg(*level));
+        emit said(QStringLiteral("%1 names level %2: the game starts levels from 0 up").arg(ShownName::fileName(fileName)).arg(*level));
         return;
     }
     if (!QFileInfo(fileName).isFile()) {
-        emit said(QStringLiteral("%1 does not exist: save the map to test it.").arg(shown(fileName)));
+        emit said(QStringLiteral("%1 does not exist: save the map to test it.").arg(ShownName::fileName(fileName)));
         return;
     }
     if (*level > INT16_MAX) {
@@ -165,7 +160,7 @@ void MapCommands::testMap()
     // directory, which need not be the map's.
     const QString gameFolder = m_gameFolder ? m_gameFolder() : QDir::currentPath();
     const QString gameFile = levelFileIn(gameFolder, *level);
-    const QString folderShown = QDir::toNativeSeparators(PrintableName(gameFolder));
+    const QString folderShown = ShownName::path(gameFolder);
     if (gameFile.isEmpty()) {
         emit said(QStringLiteral("The game loads Race%1.Map from the game folder %2, which holds none: save the map there to test it.")
                       .arg(*level)
@@ -178,9 +173,9 @@ void MapCommands::testMap()
     if (!error.isEmpty())
         m_services.message(m_window, QStringLiteral("%1 could not be started.\n%2").arg(GameProgram, error), QStringLiteral("Test"));
     else if (!sameFile)
-        emit said(QStringLiteral("The game loads %1 from the game folder %2, not the map on screen.").arg(shown(gameFile), folderShown));
+        emit said(QStringLiteral("The game loads %1 from the game folder %2, not the map on screen.").arg(ShownName::fileName(gameFile), folderShown));
     else if (m_document.isModified())
-        emit said(QStringLiteral("The game loads %1 as last saved, not the unsaved map on screen.").arg(shown(fileName)));
+        emit said(QStringLiteral("The game loads %1 as last saved, not the unsaved map on screen.").arg(ShownName::fileName(fileName)));
 }
 
 void MapCommands::sayOnceShown(const QString &text, const QString &title)

@@ -1,19 +1,22 @@
 #include "statusline.h"
 
+#include "elidedlabel.h"
 #include "mapgrid.h"
 
-#include <QLabel>
 #include <QTimer>
+
+#include <bit>
 
 namespace mobrex {
 
 namespace {
 
-QLabel *makePart(QWidget *parent, int left, int width, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+ElidedLabel *makePart(QWidget *parent, const char *name, int left, int width,
+                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ElidedLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setGeometry(left, 0, width, StatusLine::Height);
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
     return label;
 }
@@ -22,9 +25,9 @@ QLabel *makePart(QWidget *parent, int left, int width, Qt::Alignment alignment =
 
 StatusLine::StatusLine(QWidget *window, int top, int width)
     : QWidget(window)
-    , m_position(makePart(this, 4, PositionWidth - 4))
-    , m_label(makePart(this, PositionWidth, width - PositionWidth - 4))
-    , m_tool(makePart(this, width - ToolWidth, ToolWidth - 4, Qt::AlignRight | Qt::AlignVCenter))
+    , m_position(makePart(this, "StatusPosition", 4, PositionWidth - 4))
+    , m_label(makePart(this, "StatusNotice", PositionWidth, width - PositionWidth - 4))
+    , m_tool(makePart(this, "StatusTool", width - ToolWidth, ToolWidth - 4, Qt::AlignRight | Qt::AlignVCenter))
 {
     setObjectName(QStringLiteral("StatusLine"));
     setGeometry(0, top, width, Height);
@@ -58,46 +61,68 @@ void StatusLine::showMessage(const QString &text, int timeoutMs)
 
 void StatusLine::showPosition(const QString &text)
 {
-    if (m_position->text() != text)
-        m_position->setText(text);
+    m_cell.reset();
+    m_position->setFullText(text);
+}
+
+void StatusLine::showCell(const MapGrid &grid, int x, int y)
+{
+    const ShownCell cell = cellOf(grid, x, y);
+    if (m_cell == cell)
+        return;
+    m_position->setFullText(cellText(cell));
+    m_cell = cell;
 }
 
 void StatusLine::showTool(const QString &text)
 {
-    m_tool->setText(text);
-    m_tool->setToolTip(text);
+    m_tool->setFullText(text);
     // Without a tool the notices have the line's rest to themselves.
     m_label->resize(width() - PositionWidth - (text.isEmpty() ? 4 : ToolWidth + 4), Height);
 }
 
 QString StatusLine::text() const
 {
-    return m_label->text();
+    return m_label->fullText();
 }
 
 QString StatusLine::positionText() const
 {
-    return m_position->text();
+    return m_position->fullText();
 }
 
 QString StatusLine::toolText() const
 {
-    return m_tool->text();
+    return m_tool->fullText();
+}
+
+StatusLine::ShownCell StatusLine::cellOf(const MapGrid &grid, int x, int y)
+{
+    static_assert(MapGrid::FlagCount <= 64, "one bit per flag");
+    uint64_t flags = 0;
+    for (int j = 0; j < MapGrid::FlagCount; ++j) {
+        const Flag &f = grid.flags()[j];
+        if (f.showsRing() && f.x == float(x) && f.y == float(y))
+            flags |= uint64_t(1) << j;
+    }
+    return {x, y, grid.GetTile(x, y), flags};
 }
 
 QString StatusLine::cellText(const MapGrid &grid, int x, int y)
 {
-    QString text = QStringLiteral("%1, %2  value %3").arg(x).arg(y).arg(grid.GetTile(x, y));
+    return cellText(cellOf(grid, x, y));
+}
+
+QString StatusLine::cellText(const ShownCell &cell)
+{
+    QString text = QStringLiteral("%1, %2  value %3").arg(cell.x).arg(cell.y).arg(cell.value);
     QStringList flags;
-    for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        const Flag &f = grid.flags()[j];
-        if (f.showsRing() && f.x == float(x) && f.y == float(y))
-            flags << QString::number(j);
-    }
+    for (uint64_t rest = cell.flags; rest != 0; rest &= rest - 1)
+        flags << QString::number(std::countr_zero(rest));
     if (!flags.isEmpty())
         text += (flags.size() == 1 ? QStringLiteral("  flag ") : QStringLiteral("  flags ")) + flags.join(QStringLiteral(", "));
     // A flag put on (0, 0) is deleted there; none ever stands on it.
-    if (x == 0 && y == 0)
+    if (cell.x == 0 && cell.y == 0)
         text += QStringLiteral("  (the cross: deletes a flag)");
     return text;
 }
@@ -109,10 +134,7 @@ QString StatusLine::distancesText(int viewDistance, int carDistance)
 
 void StatusLine::showCurrent()
 {
-    const QString text = m_message.isEmpty() ? m_notice : m_message;
-    m_label->setText(text);
-    // A long text is cut at the line's end; the whole of it is a hover away.
-    m_label->setToolTip(text);
+    m_label->setFullText(m_message.isEmpty() ? m_notice : m_message);
 }
 
 } // namespace mobrex

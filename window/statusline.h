@@ -3,10 +3,12 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+#include <cstdint>
+#include <optional>
 
 namespace mobrex {
 
+class ElidedLabel;
 class MapGrid;
 
 // The line under the window's controls, in three parts from left to right:
@@ -14,7 +16,9 @@ class MapGrid;
 // distances over the gauge); the notices the editor gives without a dialog
 // (a folder that takes no recovery copy, a copy waiting, a file changed on
 // disk) and the reasons an action was refused; and the active tool with its
-// hint. Nothing in it is modal, and it never takes the focus.
+// hint. Each part has a label of its own, so the pointer's place never
+// hides a notice. A text too long for its part ends in "…" and is whole in
+// the part's tooltip. Nothing in it is modal, and it never takes the focus.
 class StatusLine : public QWidget
 {
     Q_OBJECT
@@ -39,10 +43,15 @@ public:
     // Where the pointer is; an empty text when it is over nothing that has
     // a position.
     void showPosition(const QString &text);
+    // Cell (x, y) of grid as the position, as cellText says it. Shown again
+    // after every change of the map, it makes its text only when the cell,
+    // its value or the flags on it differ from those shown.
+    void showCell(const MapGrid &grid, int x, int y);
     // The active tool and its hint, at the right end; empty for none.
     void showTool(const QString &text);
 
-    // What the middle part (notices and messages) shows now.
+    // What the middle part (notices and messages) says now, whole however
+    // much of it fits.
     QString text() const;
     QString positionText() const;
     QString toolText() const;
@@ -55,9 +64,21 @@ public:
 private:
     void showCurrent();
 
-    QLabel *m_position;
-    QLabel *m_label;
-    QLabel *m_tool;
+    // What the position part's cell text is made of.
+    struct ShownCell
+    {
+        int x, y;
+        int32_t value;
+        uint64_t flags; // bit j: flag j stands on the cell
+        bool operator==(const ShownCell &) const = default;
+    };
+    static ShownCell cellOf(const MapGrid &grid, int x, int y);
+    static QString cellText(const ShownCell &cell);
+
+    ElidedLabel *m_position;
+    ElidedLabel *m_label;
+    ElidedLabel *m_tool;
+    std::optional<ShownCell> m_cell; // the cell the position part shows
     QString m_notice;
     QString m_message;
     int m_messageSerial = 0;

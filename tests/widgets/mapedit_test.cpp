@@ -637,6 +637,80 @@ TEST_F(MapEditTest, ADragOnTheCrossDeletesOneFlagPerEntryIntoItsCell)
     EXPECT_EQ(count(), afterLeaving - 2) << "each press deletes one";
 }
 
+// ---- Fast strokes ---------------------------------------------------------
+
+// The pointer reports where it is now and then: a stroke enters every cell
+// on the line from the last cell it acted on to the cell under the next
+// event, but draws no line through where the pointer left the grid.
+struct StrokeCase
+{
+    const char *name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<QPointF> path; // the press, then the moves
+    int32_t value;
+    std::vector<std::pair<int, int>> cells; // those painted with value
+    int edited;
+};
+
+using MapEditStrokes = WithMapEdit<::testing::TestWithParam<StrokeCase>>;
+
+TEST_P(MapEditStrokes, FillTheCellsBetweenTwoEvents)
+{
+    const StrokeCase &c = GetParam();
+    press(edit, c.path.front(), c.button, c.modifiers);
+    for (size_t i = 1; i < c.path.size(); ++i)
+        move(edit, c.path[i], c.button, c.modifiers);
+    sendMouse(edit, QEvent::MouseButtonRelease, c.path.back(), c.button, Qt::NoButton, c.modifiers);
+
+    Scene scene;
+    for (const auto &[x, y] : c.cells)
+        scene.cells[x][y] = c.value;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(edit.GetTile(x, y), scene.cells[x][y]) << x << ", " << y;
+    EXPECT_TRUE(samePicture(edit.picture(), scene.image()));
+    EXPECT_EQ(edited.count(), c.edited) << "one Edited per cell entered and per event";
+    EXPECT_EQ(document.stepCount(), 1) << "the stroke is one undo step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MapEditFastStrokes, MapEditStrokes,
+    ::testing::Values(
+        // 140 px from cell (1, 2) to cell (8, 2) in one move.
+        StrokeCase{"Horizontal", Qt::LeftButton, {}, {{30, 50}, {170, 50}}, 1,
+                   {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}, 8},
+        // 23 px from the right of cell (0, 1) to the left of cell (2, 1).
+        StrokeCase{"JustOverACell", Qt::LeftButton, {}, {{18, 30}, {41.5, 30}}, 1, {{0, 1}, {1, 1}, {2, 1}}, 3},
+        StrokeCase{"Diagonal", Qt::LeftButton, Qt::ShiftModifier, {{30, 30}, {130, 90}}, -1,
+                   {{1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}}, 6},
+        StrokeCase{"Upwards", Qt::LeftButton, {}, {{310, 310}, {310, 250}}, 1, {{15, 15}, {15, 14}, {15, 13}, {15, 12}}, 4},
+        // An event on the lines between cells acts on nothing; the next one
+        // in a cell fills from the last cell acted on.
+        StrokeCase{"OverTheLines", Qt::LeftButton, {}, {{30, 50}, {80, 50}, {130, 50}}, 1,
+                   {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}, 7},
+        StrokeCase{"OffTheGridAndBack", Qt::LeftButton, {}, {{30, 50}, {-30, 50}, {130, 50}}, 1, {{1, 2}, {6, 2}}, 3},
+        StrokeCase{"PastTheRightEdgeAndBack", Qt::LeftButton, {}, {{250, 50}, {345, 50}, {250, 150}}, 1,
+                   {{12, 2}, {12, 7}}, 2},
+        // Slow: within one cell and into its neighbours, nothing is added.
+        StrokeCase{"Slow", Qt::LeftButton, {}, {{30, 50}, {35, 55}, {50, 50}, {70, 70}, {70, 90}}, 1,
+                   {{1, 2}, {2, 2}, {3, 3}, {3, 4}}, 5}),
+    byName);
+
+TEST_F(MapEditTest, ACtrlJumpLaysTheFlagsOfTheCellsBetweenInOrder)
+{
+    press(edit, flagCentre(2, 5), Qt::LeftButton, Qt::ControlModifier);
+    move(edit, flagCentre(6, 5), Qt::LeftButton, Qt::ControlModifier);
+    move(edit, flagCentre(8, 7), Qt::LeftButton, Qt::ControlModifier);
+
+    const std::vector<std::pair<float, float>> route = {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 6}, {8, 7}};
+    ASSERT_EQ(edit.GetNoFlags(), int16_t(route.size()));
+    for (size_t j = 0; j < route.size(); ++j)
+        EXPECT_EQ(flagAt(edit, int(j)), route[j]) << "flag " << j;
+    EXPECT_EQ(edit.GetFlagNr(), 7);
+    EXPECT_EQ(edited.count(), 7);
+}
+
 // The 64th flag is drawn while the current number is 64, past the table, and
 // only then brought back to 63: no ring is magenta until the next Refresh.
 TEST_F(MapEditTest, SixtyFourthFlagLeavesEveryRingGreenAndTheNumberAt63)

@@ -10,7 +10,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 namespace mobrex::test {
@@ -81,6 +83,87 @@ TEST_F(Desktop, SaysTheCellUnderThePointerItsValueAndItsFlags)
     QApplication::sendEvent(ui(f).MapEdit1, &leave);
     EXPECT_EQ(line().positionText(), QString());
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+// A map changed by anything but the Pen under the pointer reads afresh all
+// the same: no flag is said on a cell it has left.
+TEST_F(Desktop, TheCellUnderThePointerReadsAfreshAfterEveryChangeOfTheMap)
+{
+    MainForm &f = formWith(QStringLiteral("Race2.Map"), RaceMap(2).bytes); // flags 0 and 1 on (1, 1) and (2, 2)
+    MapEdit *grid = ui(f).MapEdit1;
+    const QPointF cell(50, 50);
+    auto clickWith = [&](const char *tool, Qt::MouseButton button) {
+        toolbar(f).toolAction(QLatin1String(tool))->trigger();
+        QMouseEvent press(QEvent::MouseButtonPress, cell, grid->mapToGlobal(cell), button, button, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, cell, grid->mapToGlobal(cell), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &release);
+    };
+    hover(cell);
+    ASSERT_EQ(line().positionText(), QStringLiteral("2, 2  value 0  flag 1"));
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+        const char *text;
+    } changes[] = {
+        {"the Route tool's delete", [&] { clickWith("route", Qt::RightButton); }, "2, 2  value 0"},
+        {"undo", [&] { click(f, QStringLiteral("undo")); }, "2, 2  value 0  flag 1"},
+        {"the route reversed", [&] { toolbar(f).reverseRouteAction()->trigger(); }, "2, 2  value 0  flag 0"},
+        {"a fill", [&] { clickWith("fill", Qt::LeftButton); }, "2, 2  value 1  flag 0"},
+        {"new", [&] { resetMap(f); }, "2, 2  value 0"},
+    };
+    for (const auto &c : changes) {
+        c.make();
+        EXPECT_EQ(line().positionText(), QLatin1String(c.text)) << c.change;
+    }
+}
+
+// Each part of the line shows what fits of its text, ended by "…", and the
+// whole of it a hover or a click away; a notice keeps its own part while
+// the pointer goes over the grid.
+TEST_F(Desktop, ATextTooLongForItsPartEndsInAnEllipsisAndIsWholeInItsTooltip)
+{
+    makeForm();
+    const QString whole = QStringLiteral("Race2.Map changed on disk; saving would overwrite that change. ").repeated(4);
+    const QString shortText = QStringLiteral("Pen (B)");
+    const struct
+    {
+        const char *part;
+        std::function<void(const QString &)> show;
+    } parts[] = {
+        {"StatusPosition", [&](const QString &t) { line().showPosition(t); }},
+        {"StatusTool", [&](const QString &t) { line().showTool(t); }},
+        {"StatusNotice", [&](const QString &t) { line().showNotice(t); }},
+    };
+    for (const auto &p : parts) {
+        SCOPED_TRACE(p.part);
+        auto *label = line().findChild<QLabel *>(QLatin1String(p.part));
+        ASSERT_NE(label, nullptr);
+        p.show(whole);
+        const QString shown = label->text();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_EQ(label->toolTip(), whole);
+        p.show(shortText);
+        EXPECT_EQ(label->text(), shortText);
+        EXPECT_EQ(label->toolTip(), QString()) << "nothing more to see";
+    }
+    EXPECT_EQ(line().text(), shortText);
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    line().showNotice(whole);
+    auto *notice = line().findChild<QLabel *>(QStringLiteral("StatusNotice"));
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), whole);
+    QToolTip::hideText();
+
+    hover({70, 110});
+    EXPECT_EQ(line().positionText(), QStringLiteral("3, 5  value 0"));
+    EXPECT_EQ(line().text(), whole);
 }
 
 TEST_F(Desktop, TestWithUnsavedChangesSaysTheGameLoadsTheSavedFile)
@@ -216,13 +299,43 @@ TEST_F(Desktop, RecentMapsAreKeptAcrossRunsNewestFirst)
     EXPECT_EQ(document(f).fileName(), path(QStringLiteral("sub/Race3.Map")));
     EXPECT_EQ(texts(recentMenu(f), &QAction::text), QStringList({"Race3.Map", "Race4.Map", "Race2.Map"}));
 
-    // Two maps of one name: their folders tell them apart.
+    // Two maps of one name: their whole folders tell them apart.
     writeFile(QStringLiteral("sub/Race2.Map"), RaceMap(2).bytes);
     openMap(QStringLiteral("sub/Race2.Map"));
-    const QString top = QDir(dir.path()).dirName();
     EXPECT_EQ(texts(recentMenu(f), &QAction::text),
-              QStringList({"Race2.Map (sub)", "Race3.Map", "Race4.Map", "Race2.Map (" + top + ")"}));
+              QStringList({"Race2.Map (" + folder + QDir::separator() + "sub)", "Race3.Map", "Race4.Map", "Race2.Map (" + folder + ")"}));
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+// Names come from outside: each shows as itself or escaped, never as a key
+// of the menu, a line break or text turned around; like names show their
+// whole folders, whose own names may be alike too. A relative entry in the
+// settings file would name another file in each folder, and is left out.
+TEST_F(Desktop, RecentMapsShowNamesFromOutsideEscapedAndLikeNamesApart)
+{
+    const QString one = path(QStringLiteral("one/maps/Race2.Map"));
+    const QString two = path(QStringLiteral("two/maps/Race2.Map"));
+    {
+        QSettings file(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        file.setValue(QStringLiteral("recentMaps"),
+                      QStringList{path(QStringLiteral("Race&1.Map")), path(QStringLiteral("Race\u202E1.Map")),
+                                  path(QStringLiteral("Race\n1.Map")), QStringLiteral("Race9.Map"),
+                                  path(QStringLiteral("x[*].Map")), one, two});
+    }
+    MainForm &f = makeForm();
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    const QString sep = QDir::separator();
+    QMenu *menu = recentMenu(f);
+    EXPECT_EQ(texts(menu, &QAction::text),
+              QStringList({"Race&&1.Map", "Race\\u202e1.Map", "Race\\n1.Map", "x[*].Map",
+                           "Race2.Map (" + folder + sep + "one" + sep + "maps)",
+                           "Race2.Map (" + folder + sep + "two" + sep + "maps)"}));
+    EXPECT_EQ(texts(menu, &QAction::toolTip).mid(0, 4), QStringList(4, folder));
+
+    menu->actions()[2]->trigger(); // not there
+    EXPECT_EQ(line().text(), folder + sep + "Race\\n1.Map no longer exists; it is gone from the recent maps.");
+    EXPECT_EQ(f.settings().recentMaps(), QStringList({path(QStringLiteral("Race&1.Map")), path(QStringLiteral("Race\u202E1.Map")),
+                                                      path(QStringLiteral("x[*].Map")), one, two}));
 }
 
 TEST(EditorSettingsTest, KeepsTheTenNewestMapsAndTheRouteToggle)

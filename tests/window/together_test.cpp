@@ -72,6 +72,21 @@ TEST_F(Together, AStrokeOnACleanMapIsNotBrokenByAReloadThatWaitsForTheRelease)
     EXPECT_EQ(ui(f).MapEdit1->GetTile(6, 5), 1);
 }
 
+TEST_F(Together, AnUndoDuringAStrokeEndsItAndTheRestOfTheDragChangesNothing)
+{
+    MainForm &f = makeForm();
+    mouse(QEvent::MouseButtonPress, 1, 1);
+    mouse(QEvent::MouseMove, 2, 1, Qt::LeftButton);
+    document(f).undo();
+    EXPECT_EQ(ui(f).MapEdit1->GetTile(1, 1), 0) << "the stroke so far, undone";
+    for (int x = 3; x < 6; ++x)
+        mouse(QEvent::MouseMove, x, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 5, 1);
+    EXPECT_EQ(document(f).stepCount(), 1);
+    EXPECT_EQ(ui(f).MapEdit1->GetTile(4, 1), 0);
+    EXPECT_FALSE(document(f).isModified());
+}
+
 // ---- A file that no longer holds the map ---------------------------------
 
 TEST_F(Together, AFileThatNoLongerHoldsTheMapMakesItUnsavedWork)

@@ -30,6 +30,8 @@ protected:
     }
 
 public:
+    using MainFormTest::openMap;
+
     void send(QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held,
               Qt::KeyboardModifiers mods = {})
     {
@@ -141,8 +143,8 @@ TEST_F(Tools, EachToolsGestureIsOneUndoStep)
          [](Tools &t) { return t.cellsWith(-1) == 16; }},
         {"fill", Qt::Key_F, [](Tools &t) { t.clickCell({7, 7}); }, [](Tools &t) { return t.cellsWith(1) == 256; }},
         {"route", Qt::Key_T, [](Tools &t) { t.clickCell({3, 3}); }, [](Tools &t) { return t.route() == Route{{3, 3}}; }},
-        // the press and the two moves
-        {"pen", Qt::Key_B, [](Tools &t) { t.drag({1, 1}, {1, 9}); }, [](Tools &t) { return t.cellsWith(1) == 3; }},
+        // the press, the two moves and the cells the moves jumped over
+        {"pen", Qt::Key_B, [](Tools &t) { t.drag({1, 1}, {1, 9}); }, [](Tools &t) { return t.cellsWith(1) == 9; }},
     };
     for (const Gesture &g : gestures) {
         SCOPED_TRACE(g.name);
@@ -244,6 +246,53 @@ TEST_F(Tools, TheRouteToolRefusesTheCrossAndTheSixtyFifthFlagInWords)
     EXPECT_EQ(route().size(), 64u);
     EXPECT_EQ(stack().stepCount(), steps);
     EXPECT_TRUE(statusText().contains(QStringLiteral("64 flags")));
+}
+
+// A drag of the Route tool names its flag by number: when the route changes
+// between the press and the release, the release moves or inserts nothing
+// (the flag of that number may be another one by then) and is no step.
+struct RouteChange
+{
+    const char *name;
+    QPoint pressed; // a flag's cell drags that flag; an empty cell inserts
+    std::function<void(Tools &)> change;
+    Route after;
+    int stepsMoved; // by the change itself
+};
+
+TEST_F(Tools, ARouteChangedDuringADragDropsTheDrag)
+{
+    const RouteChange changes[] = {
+        {"reversed", {1, 1}, [](Tools &t) { t.key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); },
+         {{3, 3}, {2, 2}, {1, 1}}, 1},
+        {"undone", {1, 1}, [](Tools &t) { t.key(Qt::Key_Z, Qt::ControlModifier); }, {{1, 1}, {2, 2}}, -1},
+        {"undone under an insert", {9, 9}, [](Tools &t) { t.key(Qt::Key_Z, Qt::ControlModifier); }, {{1, 1}, {2, 2}}, -1},
+        {"opened", {2, 2}, [](Tools &t) { t.openMap(QStringLiteral("Race3.Map")); }, {{1, 1}, {2, 2}, {4, 4}}, 1},
+    };
+    key(Qt::Key_T);
+    for (const RouteChange &c : changes) {
+        SCOPED_TRACE(c.name);
+        resetMap(*form);
+        for (QPoint cell : {QPoint(1, 1), QPoint(2, 2), QPoint(3, 3)})
+            clickCell(cell);
+        // The opened file's flags, whose flag 1 stands where the press picks
+        // flag 1 of the map on screen.
+        writeFile(QStringLiteral("Race3.Map"), RaceMap(3).flag(2, 4, 4).bytes);
+        const int steps = stack().stepIndex();
+
+        press(c.pressed);
+        moveTo({6, 6});
+        c.change(*this);
+        ASSERT_EQ(stack().stepIndex(), steps + c.stepsMoved);
+        moveTo({7, 7});
+        release({7, 7});
+
+        EXPECT_EQ(route(), c.after);
+        EXPECT_EQ(stack().stepIndex(), steps + c.stepsMoved) << "the release is no step";
+        EXPECT_TRUE(statusText().contains(QStringLiteral("changed during the drag"))) << statusText().toStdString();
+        clickCell({12, 3}); // the next gesture is a gesture of its own
+        EXPECT_EQ(route().size(), c.after.size() + 1);
+    }
 }
 
 TEST_F(Tools, TheToolsKeysAreTypingWhileATileBoxHasTheFocus)
