@@ -39,7 +39,7 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    // inDocument is the side the document holds when the step is made.
+    // done: the step is in place already (the document holds after).
     MapCommand(MapDocument &document, const QString &text, const MapState &before, const MapState &after, bool done,
                int mergeValue, int gesture);
     // Exchanges the held values with the document's and puts the current

@@ -25,10 +25,24 @@ MapState MapState::fromMap(const MapFile &map, const TilesetCatalogue &tilesets)
     return state;
 }
 
-std::optional<MapFile> MapState::toMapFile(QString *error)
+MapFile MapState::record(int16_t minimumFlags) const
 {
     MapFile map;
     static_cast<MapSettings &>(map) = *this;
+    MapLayout::forEachCell([&](int x, int y) { map.cells[x][y] = static_cast<int16_t>(grid.cells()[x][y]); });
+    MapGrid compact = grid;
+    map.flagCount = std::max(compact.GetNoFlags(), minimumFlags);
+    for (int16_t j = 0; j < map.flagCount; ++j)
+        map.flags[j] = {static_cast<int16_t>(compact.flags()[j].x), static_cast<int16_t>(compact.flags()[j].y)};
+    return map;
+}
+
+std::optional<MapFile> MapState::toMapFile(QString *error)
+{
+    // Counting closes the gaps of the table the editor holds, as a save
+    // always has.
+    grid.GetNoFlags();
+    MapFile map = record();
     for (int k = 0; k < 4; ++k) {
         const std::optional<int16_t> n = TileNumberFromText(tileTexts[k]);
         if (!n) {
@@ -37,13 +51,6 @@ std::optional<MapFile> MapState::toMapFile(QString *error)
             return std::nullopt;
         }
         map.tiles[k] = *n;
-    }
-    MapLayout::forEachCell([&](int x, int y) { map.cells[x][y] = static_cast<int16_t>(grid.cells()[x][y]); });
-    map.flagCount = grid.GetNoFlags();
-    for (int16_t j = 0; j < map.flagCount; ++j) {
-        int16_t nr = j;
-        map.flags[j].x = static_cast<int16_t>(grid.GetFlagX(nr));
-        map.flags[j].y = static_cast<int16_t>(grid.GetFlagY(nr));
     }
     return map;
 }

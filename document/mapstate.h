@@ -39,6 +39,10 @@ struct MapState : MapSettings
     // table first. Nothing, with the reason in error, when a tile text holds
     // no 16-bit number.
     std::optional<MapFile> toMapFile(QString *error);
+    // The record of the map as it stands, the tile numbers aside (left 0):
+    // the settings, the cells, and the flags with the table's gaps closed,
+    // at least minimumFlags entries of the table.
+    MapFile record(int16_t minimumFlags = 0) const;
 };
 
 } // namespace mobrex

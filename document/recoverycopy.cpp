@@ -78,19 +78,7 @@ RecoveryCopyResult fault(RecoveryCopyFault kind, const QString &fileName, const 
 // (an editor may hold no flags yet). Empty when every value is in range.
 QString outOfRange(const MapState &state)
 {
-    MapFile map;
-    static_cast<MapSettings &>(map) = state;
-    MapGrid grid = state.grid;
-    for (int x = 0; x < MapGrid::Size; ++x) {
-        for (int y = 0; y < MapGrid::Size; ++y)
-            map.cells[x][y] = static_cast<int16_t>(grid.GetTile(x, y));
-    }
-    map.flagCount = std::max<int16_t>(grid.GetNoFlags(), 1);
-    for (int16_t j = 0; j < map.flagCount; ++j) {
-        int16_t nr = j;
-        map.flags[j] = {static_cast<int16_t>(grid.GetFlagX(nr)), static_cast<int16_t>(grid.GetFlagY(nr))};
-    }
-    for (const MapValueChange &change : CheckReadMap(map).changes) {
+    for (const MapValueChange &change : CheckReadMap(state.record(1)).changes) {
         if (change.kind == MapValueChange::Kind::Changed && change.field != MapValueChange::Field::FlagCount)
             return QStringLiteral("a value out of range (%1)").arg(change.text());
     }

@@ -167,14 +167,6 @@ void MapGrid::LimitFlagNr()
         m_flagNr = MaxFlagNr;
 }
 
-int16_t MapGrid::countCompact() const
-{
-    int16_t n = 0;
-    while (n < FlagCount && !m_flags[n].isEmpty())
-        ++n;
-    return n;
-}
-
 namespace {
 
 bool standsOn(const Flag &f, int x, int y)
@@ -187,7 +179,7 @@ bool standsOn(const Flag &f, int x, int y)
 MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
 {
     sortFlags();
-    const int n = countCompact();
+    const int n = leadingFlags();
     if (MapLimits::isEmptyFlag(x, y))
         return RouteEdit::OnCross;
     if (n == FlagCount)
@@ -204,7 +196,7 @@ MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
 MapGrid::RouteEdit MapGrid::moveFlag(int16_t nr, int x, int y)
 {
     sortFlags();
-    const int n = countCompact();
+    const int n = leadingFlags();
     if (nr < 0 || nr >= n)
         return RouteEdit::NoFlag;
     if (MapLimits::isEmptyFlag(x, y))
@@ -234,7 +226,7 @@ MapGrid::RouteEdit MapGrid::deleteFlagAt(int x, int y)
 bool MapGrid::reverseRoute()
 {
     sortFlags();
-    const int n = countCompact();
+    const int n = leadingFlags();
     const MapGrid before = *this;
     std::reverse(m_flags.begin(), m_flags.begin() + n);
     if (m_flagNr >= 0 && m_flagNr < n)

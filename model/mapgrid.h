@@ -98,8 +98,6 @@ public:
     // current flag when the current flag stands there, in turn, else the
     // lowest-numbered one there; -1 when no flag stands there.
     int16_t flagToPick(int x, int y) const;
-    // The number of flags, on a table without gaps.
-    int16_t countCompact() const;
 
     // Read-only views for drawing and saving.
     const Cells &cells() const { return m_cells; }

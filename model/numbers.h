@@ -1,10 +1,22 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
 namespace mobrex {
+
+// A position in pixels as a whole pixel, nearest with ties to even. A
+// position beyond limit on either side is taken at the limit and NaN at
+// -limit, so that any float is safe in integer arithmetic; each user picks a
+// limit far outside anything it draws or hits.
+inline int32_t nearestPixel(float v, float limit)
+{
+    if (std::isnan(v))
+        return int32_t(-limit);
+    return int32_t(std::nearbyint(std::clamp(v, -limit, limit)));
+}
 
 // Rounds to the nearest integer, a tie going to the even one (2.5 -> 2,
 // 3.5 -> 4), which is how every float in this program becomes an integer.

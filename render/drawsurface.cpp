@@ -1,5 +1,7 @@
 #include "drawsurface.h"
 
+#include "numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,13 +10,10 @@ namespace mobrex {
 
 namespace {
 
-// Pixel coordinates far outside any widget are clamped before they reach
-// integer arithmetic, so that any float is safe to pass.
+// Far outside any picture, and small enough that a line drawn to it ends.
 int toPixel(float v)
 {
-    if (std::isnan(v))
-        return -100000;
-    return int(std::nearbyint(std::clamp(v, -100000.0f, 100000.0f)));
+    return nearestPixel(v, 100000.0f);
 }
 
 QRgb pixelOf(uint32_t colour)

@@ -14,13 +14,11 @@ namespace mobrex {
 
 namespace {
 
-// The pointer position as a pixel: nearest, ties to even. Positions far off
-// the widget are clamped so that they stay integers; they act on nothing.
+// The pointer position as a pixel. Positions far off the widget act on
+// nothing, wherever they are clamped.
 int32_t toPixel(float v)
 {
-    if (std::isnan(v))
-        return -1;
-    return static_cast<int32_t>(roundHalfEven(std::clamp(v, -1.0e9f, 1.0e9f)));
+    return nearestPixel(v, 1.0e9f);
 }
 
 } // namespace

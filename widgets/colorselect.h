@@ -28,7 +28,7 @@ public:
 
     explicit ColorSelect(Services &services, QWidget *parent = nullptr);
 
-    // Get the Color. 0-255, which: 0=Red, 1=Green, 2=Blue. Nothing for any
+    // Get the Color. 0-255, index: 0=Red, 1=Green, 2=Blue. Nothing for any
     // other index.
     std::optional<int16_t> getcolor(const int16_t &index) const;
     // Sets component index (0..2) to the low eight bits of value; any other

@@ -28,7 +28,8 @@ public:
     // Set the distance. Only the lowest bit of which counts; the reduced
     // index is written back into the caller's variable.
     void setdist(int16_t &which, double what);
-    // Refreshes the control.
+    // Draws the gauge anew into its picture, at the screen's scale, from
+    // the two distances as they are now.
     void Refresh();
     // Creates a Filled Circle: a marker 7 pixels across, rim DistColor[3],
     // inside DistColor[2], centred on the pixel nearest (x, y).

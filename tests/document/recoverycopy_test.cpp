@@ -4,10 +4,13 @@
 
 #include "recoverycopy.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace mobrex {
 namespace {
@@ -50,6 +53,23 @@ TEST(RecoveryCopyTest, EveryValueComesBack)
     ASSERT_TRUE(read) << read.errorString.toStdString();
     EXPECT_TRUE(*read.copy == copy);
     EXPECT_TRUE(ReadRecoveryCopy(EncodeRecoveryCopy(RecoveryCopy()), QStringLiteral("c")).copy == RecoveryCopy());
+}
+
+// The bytes of one known copy, for each version of the layout. A change of
+// what a copy holds or of how it is written changes these bytes: raise
+// RecoveryCopyLayout::CurrentVersion (so that an older editor refuses the
+// copy instead of misreading it) and add the new version's line here.
+TEST(RecoveryCopyTest, TheBytesOfAKnownCopyArePinnedToTheVersion)
+{
+    const std::map<quint16, QByteArray> sha256 = {
+        {1, "26bf4ae20971d8593002c924c8073ccebca8fc01e264322624a5f2cddff03d10"},
+    };
+    const QByteArray bytes = EncodeRecoveryCopy(fullCopy());
+    ASSERT_EQ(qFromLittleEndian<quint16>(bytes.constData() + RecoveryCopyLayout::Version), RecoveryCopyLayout::CurrentVersion);
+    ASSERT_TRUE(sha256.count(RecoveryCopyLayout::CurrentVersion)) << "a new version needs its line";
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              sha256.at(RecoveryCopyLayout::CurrentVersion).toStdString())
+        << "the copy's bytes changed without a new version";
 }
 
 TEST(RecoveryCopyTest, FaultsAreToldApartAndNamed)
