@@ -3,6 +3,7 @@
 #include "cellshapes.h"
 #include "colour.h"
 #include "gridpicture.h"
+#include "numbers.h"
 
 #include <QPainter>
 
@@ -10,21 +11,26 @@
 
 namespace mobrex {
 
+MapTool::Hit MapTool::hitAt(QPointF pos)
+{
+    // As 32-bit floats, as the mouse reports them; far off the widget they
+    // act on nothing, wherever they are clamped.
+    const int32_t x = nearestPixel(float(pos.x()), 1.0e9f);
+    const int32_t y = nearestPixel(float(pos.y()), 1.0e9f);
+    // The remainder keeps the sign of the position, so anything left of or
+    // above the widget falls out here together with the lines between cells.
+    if (!GridPicture::inCellBox(x % GridPicture::CellSize) || !GridPicture::inCellBox(y % GridPicture::CellSize))
+        return {};
+    const QPoint cell(x / GridPicture::CellSize, y / GridPicture::CellSize);
+    return {CellShapes::onGrid(cell) ? Hit::Cell : Hit::Beyond, cell};
+}
+
 std::optional<QPoint> MapTool::cellAt(QPointF pos)
 {
-    if (!std::isfinite(pos.x()) || !std::isfinite(pos.y()) || pos.x() < 0 || pos.y() < 0 ||
-        pos.x() >= GridPicture::Side || pos.y() >= GridPicture::Side)
+    const Hit hit = hitAt(pos);
+    if (hit.kind != Hit::Cell)
         return std::nullopt;
-    const int x = static_cast<int>(std::nearbyint(pos.x()));
-    const int y = static_cast<int>(std::nearbyint(pos.y()));
-    const int rx = x % GridPicture::CellSize;
-    const int ry = y % GridPicture::CellSize;
-    if (rx < GridPicture::BoxInset || rx > GridPicture::BoxEnd || ry < GridPicture::BoxInset || ry > GridPicture::BoxEnd)
-        return std::nullopt;
-    const QPoint cell(x / GridPicture::CellSize, y / GridPicture::CellSize);
-    if (!CellShapes::onGrid(cell))
-        return std::nullopt;
-    return cell;
+    return hit.cell;
 }
 
 std::optional<int32_t> MapTool::paintValue(int button, int shift)

@@ -49,6 +49,16 @@ public:
     // Whether the route is drawn while the tool is active.
     virtual bool showsRoute() const { return false; }
 
+    // Where a position falls for the mouse, the position rounded to a pixel
+    // (nearest, ties to even): inside a cell's box; on the lines between
+    // cells, on the grid's outer edge or left of or above it; or inside a
+    // box beyond the right or lower edge (where a held button's drag goes).
+    struct Hit
+    {
+        enum Kind { Cell, Off, Beyond } kind = Off;
+        QPoint cell; // for Cell and Beyond
+    };
+    static Hit hitAt(QPointF pos);
     // The cell under a position, where the mouse acts on cells: inside a
     // cell's box, not on the lines between cells nor off the grid.
     static std::optional<QPoint> cellAt(QPointF pos);

@@ -3,7 +3,6 @@
 #include "cellshapes.h"
 #include "gridpicture.h"
 #include "mapdocument.h"
-#include "numbers.h"
 
 #include <QPainter>
 
@@ -11,17 +10,6 @@
 #include <cmath>
 
 namespace mobrex {
-
-namespace {
-
-// The pointer position as a pixel. Positions far off the widget act on
-// nothing, wherever they are clamped.
-int32_t toPixel(float v)
-{
-    return nearestPixel(v, 1.0e9f);
-}
-
-} // namespace
 
 void PenTool::press(const Mouse &mouse)
 {
@@ -107,36 +95,27 @@ void PenTool::action(int button, int shift, float px, float py, bool press)
     MapDocument &document = m_host.document();
     if (press)
         m_lastCell.reset();
-    const int32_t x = toPixel(px);
-    const int32_t y = toPixel(py);
-    // The remainder keeps the sign of the position, so anything left of or
-    // above the widget falls out here together with the lines between cells.
-    const int32_t rx = x % GridPicture::CellSize;
-    const int32_t ry = y % GridPicture::CellSize;
-    if (GridPicture::inCellBox(rx) && GridPicture::inCellBox(ry)) {
-        const int col = x / GridPicture::CellSize;
-        const int row = y / GridPicture::CellSize;
-        // A held button dragged past the right or lower edge: no event.
-        if (col >= MapGrid::Size || row >= MapGrid::Size)
-            return;
+    const Hit hit = hitAt(QPointF(px, py));
+    // A held button dragged past the right or lower edge: no event.
+    if (hit.kind == Hit::Beyond)
+        return;
+    if (hit.kind == Hit::Cell) {
+        const int col = hit.cell.x();
+        const int row = hit.cell.y();
         const int cell = MapLimits::cellIndex(col, row);
         const int32_t before = document.grid().GetTile(col, row);
+        if (button == 1 && shift == 2) {
+            // On the cross, moves inside the cell delete nothing more:
+            // one deletion per press or per entry into the cell.
+            const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
+            if (!again && document.placeFlag(col, row))
+                m_host.redrawChanged();
+        } else if (const std::optional<int32_t> value = paintValue(button, shift)) {
+            document.paintCell(col, row, *value);
+        }
         if (button == 1) {
-            if (shift == 0) {
-                document.paintCell(col, row, 1);
-            } else if (shift == 1) {
-                document.paintCell(col, row, -1);
-            } else if (shift == 2) {
-                // On the cross, moves inside the cell delete nothing more:
-                // one deletion per press or per entry into the cell.
-                const bool again = MapLimits::isCrossCell(col, row) && m_lastCell == cell;
-                if (!again && document.placeFlag(col, row))
-                    m_host.redrawChanged();
-            }
             document.limitFlagNr();
             m_lastCell = cell;
-        } else if (button == 2) {
-            document.paintCell(col, row, 0);
         }
         if (document.grid().GetTile(col, row) != before)
             m_host.redrawChanged();
