@@ -1,11 +1,10 @@
 // The editor itself, ended as a desktop ends it on a POSIX system: by a
 // signal, or by its X display going away.
 
+#include "editordisplay.h"
 #include "recoverycopy.h"
 #include "recoverysessionfixture.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,73 +24,29 @@ protected:
     void SetUp() override
     {
         RecoverySessionTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs Xvfb and xdotool (build.sh installs them) to run the editor on a display of its own";
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        // -displayfd: the server picks a free display and says which.
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        xvfb.start();
-        QByteArray out;
-        while (!out.contains('\n') && xvfb.waitForReadyRead(10000))
-            out += xvfb.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << "Xvfb did not start";
-        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        if (const QString missing = EditorDisplay::missingTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(desktop.startServer()) << "Xvfb did not start";
     }
-
-    void TearDown() override
-    {
-        if (editor.state() != QProcess::NotRunning) {
-            editor.kill();
-            editor.waitForFinished();
-        }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            xvfb.waitForFinished();
-        }
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        return env;
-    }
-    QString editorFolder() const { return dir.filePath(QStringLiteral("data/Mobrex/recovery")); }
 
     // The editor started on the display, and one cell painted in it.
     void startAndPaint(int x, int y)
     {
-        editor.setProcessEnvironment(environment());
-        editor.setWorkingDirectory(dir.path());
-        editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        editor.start(QStringLiteral(MOBREX_EDITOR), {});
-        ASSERT_TRUE(editor.waitForStarted());
-        const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Mobrex")}).split('\n').value(0);
+        ASSERT_TRUE(desktop.startEditor(dir.path()));
+        const QString window = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Mobrex")}).split('\n').value(0);
         ASSERT_FALSE(window.isEmpty());
         QTest::qWait(500); // drawn and taking input
         // The grid is at (8, 48) in the window, 20 pixels a cell.
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(8 + 20 * x + 10), QString::number(48 + 20 * y + 10),
-                 QStringLiteral("click"), QStringLiteral("1")});
-    }
-
-    QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(8 + 20 * x + 10), QString::number(48 + 20 * y + 10),
+                   QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // What the next start would bring back.
     int paintedInTheCopy(int x, int y)
     {
-        const QStringList names = QDir(editorFolder()).entryList({QStringLiteral("*.mapcopy")}, QDir::Files);
+        const QStringList names = QDir(desktop.recoveryFolder()).entryList({QStringLiteral("*.mapcopy")}, QDir::Files);
         for (const QString &name : names) {
-            QFile file(QDir(editorFolder()).filePath(name));
+            QFile file(QDir(desktop.recoveryFolder()).filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const RecoveryCopyResult read = ReadRecoveryCopy(file.readAll(), name);
@@ -101,9 +56,7 @@ protected:
         return 0;
     }
 
-    QProcess xvfb;
-    QProcess editor;
-    QString display;
+    EditorDisplay desktop{dir.path()};
 };
 
 TEST_F(EditorProcessTest, EverySignalThatEndsTheEditorWritesTheCopyFirst)
@@ -113,17 +66,17 @@ TEST_F(EditorProcessTest, EverySignalThatEndsTheEditorWritesTheCopyFirst)
         const char *name;
         int signal;
     } signals_[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
-    int x = 2;
+    int cell = 2;
     for (const auto &s : signals_) {
         SCOPED_TRACE(s.name);
-        startAndPaint(x, 4);
+        startAndPaint(cell, 4);
         QTest::qWait(300);
-        ASSERT_EQ(::kill(pid_t(editor.processId()), s.signal), 0);
-        ASSERT_TRUE(editor.waitForFinished(10000));
-        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(editor.exitCode(), 128 + s.signal);
-        EXPECT_EQ(paintedInTheCopy(x, 4), 1) << QDir(editorFolder()).entryList().join(' ').toStdString();
-        ++x;
+        ASSERT_EQ(::kill(pid_t(desktop.editor.processId()), s.signal), 0);
+        ASSERT_TRUE(desktop.editor.waitForFinished(10000));
+        EXPECT_EQ(desktop.editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(desktop.editor.exitCode(), 128 + s.signal);
+        EXPECT_EQ(paintedInTheCopy(cell, 4), 1) << QDir(desktop.recoveryFolder()).entryList().join(' ').toStdString();
+        ++cell;
     }
 }
 
@@ -131,10 +84,9 @@ TEST_F(EditorProcessTest, TheDisplayGoingAwayWritesTheCopyFirst)
 {
     startAndPaint(6, 7);
     QTest::qWait(300);
-    xvfb.kill();
-    xvfb.waitForFinished();
-    ASSERT_TRUE(editor.waitForFinished(10000));
-    EXPECT_EQ(paintedInTheCopy(6, 7), 1) << QDir(editorFolder()).entryList().join(' ').toStdString();
+    desktop.killServer();
+    ASSERT_TRUE(desktop.editor.waitForFinished(10000));
+    EXPECT_EQ(paintedInTheCopy(6, 7), 1) << QDir(desktop.recoveryFolder()).entryList().join(' ').toStdString();
 }
 
 } // namespace
