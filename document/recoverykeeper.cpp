@@ -96,6 +96,12 @@ RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QOb
     : QObject(parent)
     , m_document(document)
     , m_folder(folder)
+    // Named now: the first write may come at exit(), when Qt can no longer
+    // format a time.
+    , m_copyName(QStringLiteral("unsaved-%1-%2%3")
+                     .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(CopySuffix))
 {
     m_disk.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
@@ -171,10 +177,7 @@ bool RecoveryKeeper::claimCopy(QString *error)
         *error = QStringLiteral("%1: the folder cannot be made").arg(shown(m_folder));
         return false;
     }
-    const QString path = QDir(m_folder).filePath(QStringLiteral("unsaved-%1-%2%3")
-                                                     .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
-                                                     .arg(QCoreApplication::applicationPid())
-                                                     .arg(CopySuffix));
+    const QString path = QDir(m_folder).filePath(m_copyName);
     const HostSystem::FileLock lock = HostSystem::lockFile(lockPath(path));
     if (lock.state != HostSystem::FileLock::State::Taken) {
         *error = QStringLiteral("%1: %2").arg(shown(path + LockSuffix),

@@ -130,6 +130,7 @@ private:
 
     MapDocument &m_document;
     QString m_folder;
+    QString m_copyName; // of this editor's own copy in m_folder
     QString m_path;
     HostSystem::FileLock m_lock;
     // What the copy holds on disk; m_pending: the map shown differs.
