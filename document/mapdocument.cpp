@@ -225,39 +225,12 @@ void MapDocument::setSetting(Setting setting, int value)
     changeSettings(Value(int(setting)), after);
 }
 
-void MapDocument::setRaceHeight(int value)
-{
-    // Race height plus the extra height never falls below 1: holding the
-    // settings raises the extra height with the race height.
-    setSetting(Setting::RaceHeight, value);
-}
-
-void MapDocument::setMatrixHeightExtra(int value)
-{
-    setSetting(Setting::MatrixHeightExtra, value);
-}
-
-void MapDocument::setGroundType(int index)
-{
-    setSetting(Setting::GroundType, index);
-}
-
 void MapDocument::setBackgroundColor(int red, int green, int blue)
 {
     MapState after = m_state;
     // Only the low eight bits count, and a 16-bit number keeps them.
     after.backgroundColor = {static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue)};
     changeSettings(Value::BackgroundRed, after);
-}
-
-void MapDocument::setViewDistance(int value)
-{
-    setSetting(Setting::ViewDistance, value);
-}
-
-void MapDocument::setCarDistance(int value)
-{
-    setSetting(Setting::CarDistance, value);
 }
 
 void MapDocument::setTileText(int box, const QString &text)
@@ -279,16 +252,6 @@ void MapDocument::selectTileset(int entry)
     after.tilesetEntry = entry;
     after.tileTexts = SelectTileset(m_tilesets, entry).texts;
     change(Value::TilesetEntry, after);
-}
-
-void MapDocument::setScreenSize(int value)
-{
-    setSetting(Setting::ScreenSize, value);
-}
-
-void MapDocument::setAngle(int barValue)
-{
-    setSetting(Setting::Angle, barValue);
 }
 
 void MapDocument::setCurrentFlag(int nr)

@@ -74,20 +74,15 @@ public:
     // (an entry without numbers of its own), so that they are shown.
     bool tileBoxesShown() const { return SelectTileset(m_tilesets, m_state.tilesetEntry).boxesVisible; }
 
-    // The user's changes, each applying its rule. Each change that alters
-    // what a save writes is one undo step, or merges into the step of the
-    // same value in the same gesture.
+    // The user's changes, each applying its rule (the ranges, the angle's
+    // wrap, the bound of the extra height: HeldSettings). Each change that
+    // alters what a save writes is one undo step, or merges into the step
+    // of the same value in the same gesture.
     void setSetting(Setting setting, int value);
-    void setRaceHeight(int value);
-    void setMatrixHeightExtra(int value);
-    void setGroundType(int index);
+    // The three components at once: the colour dialog picks them together.
     void setBackgroundColor(int red, int green, int blue);
-    void setViewDistance(int value);
-    void setCarDistance(int value);
     void setTileText(int box, const QString &text);
     void selectTileset(int entry);
-    void setScreenSize(int value);
-    void setAngle(int barValue);
     // The current flag, at most one past the last flag; no undo step.
     // Announced by currentFlagChanged, also when nothing had to change.
     void setCurrentFlag(int nr);

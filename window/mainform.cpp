@@ -303,7 +303,7 @@ void MainForm::updateTitle(const QString &name, bool modified)
 void MainForm::ScreensizeSB_Change()
 {
     if (!m_showing)
-        m_document.setScreenSize(m_ui.ScreensizeSB->value());
+        m_document.setSetting(Setting::ScreenSize, m_ui.ScreensizeSB->value());
     m_ui.Screensize->setText(Captions::screenSize(m_ui.ScreensizeSB->value()));
 }
 
@@ -312,7 +312,7 @@ void MainForm::AngleSB_Change()
     // 360 is the same direction as 0: the document wraps it and the bar
     // follows, nested.
     if (!m_showing)
-        m_document.setAngle(m_ui.AngleSB->value());
+        m_document.setSetting(Setting::Angle, m_ui.AngleSB->value());
     m_ui.Angle->setText(Captions::angle(m_ui.AngleSB->value()));
 }
 
@@ -320,9 +320,9 @@ void MainForm::DistViewSB_Change(int index)
 {
     if (!m_showing) {
         if (index == 0)
-            m_document.setViewDistance(m_ui.DistViewSB[0]->value());
+            m_document.setSetting(Setting::ViewDistance, m_ui.DistViewSB[0]->value());
         else
-            m_document.setCarDistance(m_ui.DistViewSB[1]->value());
+            m_document.setSetting(Setting::CarDistance, m_ui.DistViewSB[1]->value());
     }
     int16_t which = static_cast<int16_t>(index);
     m_ui.DistView1->setdist(which, m_ui.DistViewSB[index]->value());
@@ -335,9 +335,9 @@ void MainForm::MatrixHeightSB_Change(int index)
 {
     if (!m_showing) {
         if (index == 0)
-            m_document.setRaceHeight(m_ui.MatrixHeightSB[0]->value());
+            m_document.setSetting(Setting::RaceHeight, m_ui.MatrixHeightSB[0]->value());
         else
-            m_document.setMatrixHeightExtra(m_ui.MatrixHeightSB[1]->value());
+            m_document.setSetting(Setting::MatrixHeightExtra, m_ui.MatrixHeightSB[1]->value());
     }
     // The bar clamps its value to the new minimum, so race height plus the
     // extra height never falls below 1.
@@ -367,7 +367,7 @@ void MainForm::GroundType_Click()
 {
     const int index = m_ui.GroundType->currentIndex();
     if (!m_showing && index >= 0)
-        m_document.setGroundType(index);
+        m_document.setSetting(Setting::GroundType, index);
 }
 
 void MainForm::MapEdit1_Edited()
@@ -497,9 +497,10 @@ void MainForm::lookAtDisk()
     if (fileName.isEmpty())
         return;
     // Not under a dialog (a save about to write this very file) nor during
-    // a stroke or a drag of a control: what the file holds then is looked
-    // at afresh.
-    if (QApplication::activeModalWidget() || m_document.inStroke() || m_document.inGesture()) {
+    // a stroke or a drag of a control, a button held: what the file holds
+    // then is looked at afresh. (A tile box that keeps the focus is a
+    // gesture too, and no reason to wait.)
+    if (QApplication::activeModalWidget() || m_document.inStroke() || QGuiApplication::mouseButtons() != Qt::NoButton) {
         m_diskLater->start();
         return;
     }

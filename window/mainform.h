@@ -97,7 +97,7 @@ private:
     void connectDesktop();
     void showHovered();
     // The map's file as another program left it: looked at once no dialog
-    // and no gesture is under way (a stroke is never broken by a reload).
+    // is open and no button held (a stroke is never broken by a reload).
     void lookAtDisk();
     void sayAboutDisk(const QString &text);
     void fileKnown(const QString &fileName);

@@ -50,22 +50,22 @@ public:
     {
         switch (pick(0, 15)) {
         case 0:
-            doc.setRaceHeight(pick(0, 1000));
+            doc.setSetting(Setting::RaceHeight, pick(0, 1000));
             break;
         case 1:
-            doc.setMatrixHeightExtra(pick(-1000, 1000));
+            doc.setSetting(Setting::MatrixHeightExtra, pick(-1000, 1000));
             break;
         case 2:
-            doc.setGroundType(pick(0, 3));
+            doc.setSetting(Setting::GroundType, pick(0, 3));
             break;
         case 3:
             doc.setBackgroundColor(pick(0, 255), pick(0, 255), pick(0, 255));
             break;
         case 4:
-            doc.setViewDistance(pick(10, 144));
+            doc.setSetting(Setting::ViewDistance, pick(10, 144));
             break;
         case 12:
-            doc.setCarDistance(pick(1, 50));
+            doc.setSetting(Setting::CarDistance, pick(1, 50));
             break;
         case 5:
             doc.setTileText(pick(0, 3), QString::number(pick(-3, 30)));
@@ -74,10 +74,10 @@ public:
             doc.selectTileset(pick(0, 2));
             break;
         case 7:
-            doc.setScreenSize(pick(100, 200));
+            doc.setSetting(Setting::ScreenSize, pick(100, 200));
             break;
         case 13:
-            doc.setAngle(pick(0, 360));
+            doc.setSetting(Setting::Angle, pick(0, 360));
             break;
         case 8:
             doc.setCurrentFlag(pick(0, 64)); // no step; counting closes the gaps

@@ -95,17 +95,17 @@ TEST_P(SetterRules, HoldTheValueAsTheWindowWould)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetterRules,
     ::testing::Values(
-        RuleCase{"angle_360_wraps", [](MapDocument &d) { d.setAngle(360); }, [](const MapState &s) { return s.angle; }, 0},
-        RuleCase{"angle_below_0", [](MapDocument &d) { d.setAngle(-5); }, [](const MapState &s) { return s.angle; }, 0},
-        RuleCase{"extra_height_bound", [](MapDocument &d) { d.setRaceHeight(5); d.setMatrixHeightExtra(-10); },
+        RuleCase{"angle_360_wraps", [](MapDocument &d) { d.setSetting(Setting::Angle, 360); }, [](const MapState &s) { return s.angle; }, 0},
+        RuleCase{"angle_below_0", [](MapDocument &d) { d.setSetting(Setting::Angle, -5); }, [](const MapState &s) { return s.angle; }, 0},
+        RuleCase{"extra_height_bound", [](MapDocument &d) { d.setSetting(Setting::RaceHeight, 5); d.setSetting(Setting::MatrixHeightExtra, -10); },
                  [](const MapState &s) { return s.matrixHeightExtra; }, -4},
-        RuleCase{"race_height_raises_the_extra", [](MapDocument &d) { d.setRaceHeight(5); d.setMatrixHeightExtra(-4); d.setRaceHeight(4); },
+        RuleCase{"race_height_raises_the_extra", [](MapDocument &d) { d.setSetting(Setting::RaceHeight, 5); d.setSetting(Setting::MatrixHeightExtra, -4); d.setSetting(Setting::RaceHeight, 4); },
                  [](const MapState &s) { return s.matrixHeightExtra; }, -3},
-        RuleCase{"race_height_top", [](MapDocument &d) { d.setRaceHeight(70000); }, [](const MapState &s) { return s.raceHeight; }, 1000},
-        RuleCase{"view_distance", [](MapDocument &d) { d.setViewDistance(1); }, [](const MapState &s) { return s.viewDistance; }, 10},
-        RuleCase{"car_distance", [](MapDocument &d) { d.setCarDistance(99); }, [](const MapState &s) { return s.carDistance; }, 50},
-        RuleCase{"screen_size", [](MapDocument &d) { d.setScreenSize(1000); }, [](const MapState &s) { return s.screenSize; }, 200},
-        RuleCase{"ground_type_without_a_name", [](MapDocument &d) { d.setGroundType(2); d.setGroundType(7); },
+        RuleCase{"race_height_top", [](MapDocument &d) { d.setSetting(Setting::RaceHeight, 70000); }, [](const MapState &s) { return s.raceHeight; }, 1000},
+        RuleCase{"view_distance", [](MapDocument &d) { d.setSetting(Setting::ViewDistance, 1); }, [](const MapState &s) { return s.viewDistance; }, 10},
+        RuleCase{"car_distance", [](MapDocument &d) { d.setSetting(Setting::CarDistance, 99); }, [](const MapState &s) { return s.carDistance; }, 50},
+        RuleCase{"screen_size", [](MapDocument &d) { d.setSetting(Setting::ScreenSize, 1000); }, [](const MapState &s) { return s.screenSize; }, 200},
+        RuleCase{"ground_type_without_a_name", [](MapDocument &d) { d.setSetting(Setting::GroundType, 2); d.setSetting(Setting::GroundType, 7); },
                  [](const MapState &s) { return s.groundType; }, 0},
         RuleCase{"colour_keeps_the_low_eight_bits", [](MapDocument &d) { d.setBackgroundColor(300, -1, 16); },
                  [](const MapState &s) { return s.backgroundColor[0] * 1000000 + s.backgroundColor[1] * 1000 + s.backgroundColor[2]; },
@@ -151,19 +151,19 @@ TEST_F(Document, ChangesOfOneValueInOneGestureMergeAndABackAndForthLeavesNoStep)
     const MapDocument &stack = doc;
     doc.beginGesture();
     for (int size = 199; size >= 150; --size)
-        doc.setScreenSize(size);
-    doc.setAngle(10); // another value: a step of its own
+        doc.setSetting(Setting::ScreenSize, size);
+    doc.setSetting(Setting::Angle, 10); // another value: a step of its own
     EXPECT_EQ(stack.stepCount(), 2);
 
     doc.beginGesture(); // a new gesture ends the last one
-    doc.setScreenSize(160);
-    doc.setScreenSize(150);
+    doc.setSetting(Setting::ScreenSize, 160);
+    doc.setSetting(Setting::ScreenSize, 150);
     EXPECT_EQ(stack.stepCount(), 2) << "a gesture that ends where it began";
 
     doc.endGesture();
     EXPECT_FALSE(doc.inGesture());
-    doc.setScreenSize(140);
-    doc.setScreenSize(130);
+    doc.setSetting(Setting::ScreenSize, 140);
+    doc.setSetting(Setting::ScreenSize, 130);
     EXPECT_EQ(stack.stepCount(), 4) << "without a gesture every change is a step";
     doc.undo();
     doc.undo();
@@ -209,10 +209,10 @@ TEST_F(Document, AStrokeIsOneStepOnlyWhenASaveWouldWriteOtherBytes)
 TEST_F(Document, ValuesChangedCarriesTheHeldValues)
 {
     QSignalSpy changed(&doc, &MapDocument::valuesChanged);
-    doc.setAngle(360);
-    doc.setAngle(0); // the same value: nothing to say
+    doc.setSetting(Setting::Angle, 360);
+    doc.setSetting(Setting::Angle, 0); // the same value: nothing to say
     ASSERT_EQ(changed.size(), 0) << "360 is held as 0, which the map had";
-    doc.setViewDistance(200);
+    doc.setSetting(Setting::ViewDistance, 200);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<MapState>().viewDistance, 144);
 }
@@ -223,7 +223,7 @@ TEST_F(Document, EveryWholeReplacementIsAnnouncedWithItsState)
 {
     QSignalSpy replaced(&doc, &MapDocument::replaced);
     placeFlags({{1, 1}, {2, 2}});
-    doc.setViewDistance(50);
+    doc.setSetting(Setting::ViewDistance, 50);
     doc.undo();
     doc.redo();
     doc.newMap();

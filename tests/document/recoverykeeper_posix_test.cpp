@@ -27,7 +27,7 @@ TEST(RecoveryKeeperFolder, NothingIsKeptWithoutHome)
     MapDocument doc;
     RecoveryKeeper keeper(doc, without);
     QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
-    doc.setAngle(10);
+    doc.setSetting(Setting::Angle, 10);
     keeper.writeNow();
     ASSERT_EQ(told.count(), 1);
     EXPECT_TRUE(told.value(0).value(0).toString().contains(QStringLiteral("HOME")));

@@ -85,7 +85,7 @@ TEST_F(RecoveryKeeperTest, OneCopyFollowsTheEditorAndGoesWhenItsMapIsSafe)
     ASSERT_EQ(SaveMapFile(mapPath(1), saved), QString());
     ASSERT_EQ(SaveMapFile(mapPath(2), saved), QString());
     ASSERT_TRUE(doc.openAsStart(mapPath(1)).opened);
-    doc.setAngle(90);
+    doc.setSetting(Setting::Angle, 90);
     // Within the delay and a little, with nothing else to make it happen.
     QTRY_VERIFY_WITH_TIMEOUT(!keeper.copyPath().isEmpty() && QFile::exists(keeper.copyPath()), RecoveryKeeper::WriteDelayMs + 1500);
     const QString path = keeper.copyPath();
@@ -106,7 +106,7 @@ TEST_F(RecoveryKeeperTest, OneCopyFollowsTheEditorAndGoesWhenItsMapIsSafe)
 
     // Another map, edited: the same copy, holding the newer state.
     ASSERT_TRUE(doc.open(mapPath(2)).opened);
-    doc.setAngle(180);
+    doc.setSetting(Setting::Angle, 180);
     keeper.writeNow();
     ASSERT_EQ(copies().size(), 1) << files().join(' ').toStdString();
     const RecoveryCopyResult newer = ReadRecoveryCopy(bytesOf(keeper.copyPath()), keeper.copyPath());
@@ -164,7 +164,7 @@ TEST_F(RecoveryKeeperTest, NoWayOfLeavingARestoredMapDeletesItsCopy)
          }},
         {"undo of the restore, then an edit of the map before", [](MapDocument &doc) {
              doc.undo();
-             doc.setAngle(45);
+             doc.setSetting(Setting::Angle, 45);
          }},
         {"open another map", [this](MapDocument &doc) { ASSERT_TRUE(doc.open(mapPath(9)).opened); }},
         {"new map", [](MapDocument &doc) { doc.newMap(); }},
@@ -201,7 +201,7 @@ TEST_F(RecoveryKeeperTest, NoWayOfLeavingARestoredMapDeletesItsCopy)
     const QString path = plant(QStringLiteral("unsaved-gone.mapcopy"), EncodeRecoveryCopy(copyWithCell(3)));
     MapDocument doc;
     RecoveryKeeper keeper(doc, folder());
-    doc.setAngle(30);
+    doc.setSetting(Setting::Angle, 30);
     keeper.writeNow();
     ASSERT_TRUE(keeper.restore(path));
     EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")}) << "the map before lives in the history";
@@ -212,7 +212,7 @@ TEST_F(RecoveryKeeperTest, NoWayOfLeavingARestoredMapDeletesItsCopy)
     settle();
     EXPECT_EQ(keeper.copyPath(), path);
     EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")});
-    doc.setAngle(60);
+    doc.setSetting(Setting::Angle, 60);
     keeper.writeNow();
     EXPECT_EQ(copies(), QStringList{QStringLiteral("unsaved-gone.mapcopy")});
     EXPECT_EQ(ReadRecoveryCopy(bytesOf(path), path).copy->state.angle, 60);
@@ -366,7 +366,7 @@ TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndALockOfAGoneEdit
     plant(QStringLiteral("unsaved-gone.mapcopy.lock"), QByteArray::number(QCoreApplication::applicationPid()) + "\nmobrex\n");
     MapDocument first;
     RecoveryKeeper firstKeeper(first, folder());
-    first.setAngle(90);
+    first.setSetting(Setting::Angle, 90);
     firstKeeper.writeNow();
     ASSERT_TRUE(QFile::exists(firstKeeper.copyPath()));
 
@@ -384,7 +384,7 @@ TEST_F(RecoveryKeeperTest, TwoEditorsAtOnceKeepTheirOwnCopiesAndALockOfAGoneEdit
     QString error;
     EXPECT_FALSE(thirdKeeper.restore(gone, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("held"))) << error.toStdString();
-    third.setAngle(180);
+    third.setSetting(Setting::Angle, 180);
     thirdKeeper.writeNow();
     EXPECT_NE(thirdKeeper.copyPath(), firstKeeper.copyPath());
     EXPECT_NE(thirdKeeper.copyPath(), gone);
@@ -406,7 +406,7 @@ TEST_F(RecoveryKeeperTest, ALockThatCannotBeWrittenHidesNoCopy)
     ASSERT_EQ(keeper.waitingCopies().size(), 1);
     ASSERT_TRUE(keeper.restore(path));
     EXPECT_EQ(doc.state().grid.GetTile(5, 0), 1);
-    doc.setAngle(30);
+    doc.setSetting(Setting::Angle, 30);
     keeper.writeNow();
     EXPECT_EQ(told.count(), 1);
 }
@@ -420,7 +420,7 @@ TEST_F(RecoveryKeeperTest, AFolderThatTakesNoCopyIsToldOnceAndEditingGoesOn)
     QSignalSpy told(&keeper, &RecoveryKeeper::cannotKeep);
     EXPECT_TRUE(keeper.waitingCopies().isEmpty());
     for (int angle : {10, 20, 30}) {
-        doc.setAngle(angle);
+        doc.setSetting(Setting::Angle, angle);
         keeper.writeNow();
     }
     EXPECT_EQ(told.count(), 1);
