@@ -147,8 +147,9 @@ TEST_F(Together, ARefusedOrFailedSaveChangesNeitherTheNameNorTheCleanState)
         const QString title = f.windowTitle();
         saveMap(QLatin1String(c.target));
         ASSERT_EQ(services.messages.size(), 1);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(services.messages[0].text, QLatin1String(c.message));
+        }
         EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race5.Map")));
         EXPECT_EQ(f.windowTitle(), title);
         EXPECT_FALSE(document(f).isModified());
@@ -210,12 +211,14 @@ TEST_F(Together, TestStartsOnlyALevelWhoseFileTheGameLoadsAndSaysWhyNot)
         line().showMessage(QString());
         click(f, QStringLiteral("Test"));
         EXPECT_EQ(services.starts.size(), c.started ? 1 : 0);
-        if (c.started && !services.starts.isEmpty())
+        if (c.started && !services.starts.isEmpty()) {
             EXPECT_EQ(services.starts[0].arguments, QStringList{QLatin1String(c.started)});
-        if (*c.said)
+        }
+        if (*c.said) {
             EXPECT_TRUE(line().text().startsWith(QLatin1String(c.said))) << line().text().toStdString();
-        else
+        } else {
             EXPECT_EQ(line().text(), QString());
+        }
     }
     EXPECT_TRUE(services.messages.isEmpty());
 }
