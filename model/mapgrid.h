@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cellblock.h"
 #include "maplimits.h"
+
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -100,6 +103,39 @@ public:
     int16_t flagToPick(int x, int y) const;
     // The number of flags, on a table without gaps.
     int16_t countCompact() const;
+    // A new flag on (x, y) that takes number nr (0 up to one past the last
+    // flag), the flags from there moving up one: between flags nr - 1 and
+    // nr. The current number stays on the flag it named. Refused as
+    // insertFlag is.
+    RouteEdit insertFlagAt(int16_t nr, int x, int y);
+
+    // Regions: rectangles of cells, edited together with the flags that
+    // stand on their cells. A flag that stands elsewhere stays where it is,
+    // also where a block comes to lie over its cell; the route's order and
+    // the current number never change. An area is a rectangle of cells on
+    // the grid.
+    enum class RegionEdit {
+        Changed,
+        Unchanged,  // nothing to do: the map is as it was
+        OnCross,    // refused: a flag would land on cell (0, 0), which deletes it
+        OffGrid,    // refused: a cell other than 0, or a flag, would leave the grid
+        BesideSame, // refused: a flag would share its cell with the flag before or after it
+    };
+    // The cells of area and the flags that stand on them.
+    CellBlock lift(QRect area) const;
+    // The block of area moved by (dx, dy) cells: the cells it leaves become
+    // 0, the cells it comes to replace the values there, and cells of value
+    // 0 that would leave the grid are dropped.
+    RegionEdit moveRegion(QRect area, QPoint by);
+    // The block of area flipped or turned over in place; a rotation keeps
+    // the area's top-left cell, so a block that is not square takes other
+    // cells, as a move does.
+    RegionEdit turnRegion(QRect area, CellBlock::Turn turn);
+    // The values of block put down with its top-left cell on at; what falls
+    // off the grid is dropped, and no flag moves. True when a cell changed.
+    bool placeCells(QPoint at, const CellBlock &block);
+    // The whole grid as an area.
+    static QRect wholeGrid() { return QRect(0, 0, Size, Size); }
 
     // Read-only views for drawing and saving.
     const Cells &cells() const { return m_cells; }
@@ -112,6 +148,10 @@ public:
     bool operator==(const MapGrid &) const = default;
 
 private:
+    // Lifts area's block and puts block (the lifted one, turned) down with
+    // its top-left cell on to, checking first.
+    RegionEdit putRegion(QRect area, const CellBlock &block, QPoint to);
+
     Cells m_cells{};
     Flags m_flags{};
     int16_t m_flagNr = 0;
