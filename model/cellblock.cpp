@@ -28,10 +28,15 @@ QPoint CellBlock::turnedCell(QPoint p, QSize size, Turn turn)
     return p;
 }
 
-CellBlock CellBlock::turned(Turn turn) const
+QSize CellBlock::turnedSize(QSize size, Turn turn)
 {
     const bool rotates = turn == Turn::RotateClockwise || turn == Turn::RotateCounterClockwise;
-    CellBlock out(rotates ? m_size.transposed() : m_size);
+    return rotates ? size.transposed() : size;
+}
+
+CellBlock CellBlock::turned(Turn turn) const
+{
+    CellBlock out(turnedSize(m_size, turn));
     for (int y = 0; y < height(); ++y) {
         for (int x = 0; x < width(); ++x) {
             const QPoint to = turnedCell({x, y}, m_size, turn);

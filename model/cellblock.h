@@ -41,10 +41,11 @@ public:
     const std::vector<BlockFlag> &flags() const { return m_flags; }
     void addFlag(int16_t nr, QPoint at) { m_flags.push_back({nr, at}); }
 
-    // Where cell p of a block of size lands when the block turns.
+    // Where cell p of a block of size lands when the block turns, and the
+    // block's size then: a rotation swaps the width and the height.
     static QPoint turnedCell(QPoint p, QSize size, Turn turn);
-    // The block turned, its flags with their cells; a rotation swaps the
-    // width and the height.
+    static QSize turnedSize(QSize size, Turn turn);
+    // The block turned, its flags with their cells.
     CellBlock turned(Turn turn) const;
 
     // The cells as text: one line per row, top to bottom, the values from

@@ -187,13 +187,18 @@ bool standsOn(const Flag &f, int x, int y)
 MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
 {
     sortFlags();
-    const int at = std::clamp<int>(m_flagNr, 0, countCompact());
+    const int at = insertPlace();
     const RouteEdit result = insertFlagAt(static_cast<int16_t>(at), x, y);
     // In front of the current flag, which moves up with the rest; a number
     // past the last flag stays past it.
     if (result == RouteEdit::Changed)
         m_flagNr = static_cast<int16_t>(std::min(at + 1, int(MaxFlagNr)));
     return result;
+}
+
+int16_t MapGrid::insertPlace() const
+{
+    return static_cast<int16_t>(std::clamp<int>(m_flagNr, 0, countCompact()));
 }
 
 MapGrid::RouteEdit MapGrid::insertFlagAt(int16_t nr, int x, int y)
@@ -272,6 +277,22 @@ int16_t MapGrid::flagToPick(int x, int y) const
             return j;
     }
     return lowest;
+}
+
+QString MapGrid::whyRefused(RegionEdit edit)
+{
+    switch (edit) {
+    case RegionEdit::Changed:
+    case RegionEdit::Unchanged:
+        break;
+    case RegionEdit::OnCross:
+        return QStringLiteral("a flag would land on cell (0, 0), which deletes it");
+    case RegionEdit::OffGrid:
+        return QStringLiteral("a cell other than 0, or a flag, would leave the grid");
+    case RegionEdit::BesideSame:
+        return QStringLiteral("a flag would stand on the same cell as the flag before or after it");
+    }
+    return {};
 }
 
 CellBlock MapGrid::lift(QRect area) const

@@ -4,6 +4,7 @@
 #include "maplimits.h"
 
 #include <QRect>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -87,6 +88,10 @@ public:
     // when the current number is past it); the flags from there move up one
     // and the current number with them.
     RouteEdit insertFlag(int x, int y);
+    // The number insertFlag gives a new flag: the current number, or one
+    // past the last flag when the current number is further on. On a table
+    // without gaps.
+    int16_t insertPlace() const;
     // Flag nr to cell (x, y).
     RouteEdit moveFlag(int16_t nr, int x, int y);
     // Deletes one flag on (x, y): the current flag if it stands there, else
@@ -121,6 +126,9 @@ public:
         OffGrid,    // refused: a cell other than 0, or a flag, would leave the grid
         BesideSame, // refused: a flag would share its cell with the flag before or after it
     };
+    // Why a region edit was refused, in words for the user (the editor's
+    // status line, mobrex-map's messages); empty for Changed and Unchanged.
+    static QString whyRefused(RegionEdit edit);
     // The cells of area and the flags that stand on them.
     CellBlock lift(QRect area) const;
     // The block of area moved by (dx, dy) cells: the cells it leaves become

@@ -59,6 +59,19 @@ void StatusLine::showMessage(const QString &text, int timeoutMs)
     showCurrent();
 }
 
+void StatusLine::showHint(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (!m_hint.isEmpty() && m_message == m_hint)
+            m_message.clear();
+        m_hint.clear();
+    } else {
+        m_message = m_hint = text;
+        ++m_messageSerial; // an earlier message's time no longer runs
+    }
+    showCurrent();
+}
+
 void StatusLine::showPosition(const QString &text)
 {
     m_cell.reset();

@@ -39,6 +39,10 @@ public:
     // refused action's reason, a short confirmation).
     void showMessage(const QString &text, int timeoutMs = MessageMs);
     static constexpr int MessageMs = 5000;
+    // What a click would do where the pointer is: shown like a message, in
+    // its place, until the pointer's place says something else or nothing
+    // (empty), or another message comes. The newer of the two is shown.
+    void showHint(const QString &text);
 
     // Where the pointer is; an empty text when it is over nothing that has
     // a position.
@@ -81,6 +85,7 @@ private:
     std::optional<ShownCell> m_cell; // the cell the position part shows
     QString m_notice;
     QString m_message;
+    QString m_hint; // the hint the message part shows, if it shows one
     int m_messageSerial = 0;
 };
 

@@ -103,6 +103,7 @@ TEST_P(RegionEdits, MoveTheCellsWithTheirFlagsOrRefuseLeavingTheMapAsItWas)
     const Edit result = c.op.by ? grid.moveRegion(c.area, *c.op.by) : grid.turnRegion(c.area, c.op.turn);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(grid.GetFlagNr(), 1) << "the current number stays";
+    EXPECT_EQ(MapGrid::whyRefused(result).isEmpty(), result == Edit::Changed || result == Edit::Unchanged);
     if (result != Edit::Changed) {
         EXPECT_EQ(grid, before);
         return;
