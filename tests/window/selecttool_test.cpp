@@ -29,37 +29,6 @@ public:
         placeFlag(2, 3);
         placeFlag(9, 9);
     }
-    // The cells other than 0, then the flags in their order.
-    std::string map()
-    {
-        std::string out;
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (const int32_t v = model().cells()[x][y])
-                    out += std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(v) + " ";
-        out += "|";
-        for (auto [x, y] : route())
-            out += " " + std::to_string(x) + "," + std::to_string(y);
-        return out;
-    }
-    void leaveGrid()
-    {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(grid, &leave);
-    }
-    // A mouse event at a pixel of the grid rather than a cell's centre.
-    void sendAt(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(type, at, grid->mapToGlobal(at), button, held, {});
-        QApplication::sendEvent(grid, &event);
-    }
-    void moveAt(QPointF at) { sendAt(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
-    void dragFrom(QPointF at, QPoint to)
-    {
-        sendAt(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        moveTo(to);
-        release(to);
-    }
     std::optional<QRect> selection() { return grid->selectTool().selection(); }
     QClipboard &clipboard() { return *QGuiApplication::clipboard(); }
 };

@@ -1,7 +1,8 @@
 // The grid's tools through the window, with real mouse and key events: each
 // gesture one undo step, Escape dropping a drag, the tools' keys left to a
-// tile box that takes typing, and the route drawn over the grid only when
-// asked for, never into its picture.
+// tile box that takes typing, the route drawn over the grid only when
+// asked for, never into its picture, and the Route tool's word on what a
+// click would insert.
 
 #include "toolstest.h"
 #include "toolregistry.h"
@@ -245,6 +246,56 @@ TEST_F(Tools, TheToolsKeysAreTypingWhileATileBoxHasTheFocus)
     grid->setFocus();
     key(Qt::Key_F);
     EXPECT_EQ(grid->tool(), QStringLiteral("fill"));
+}
+
+TEST_F(Tools, ARouteDragFromALinesMiddleInsertsAFlagBetweenItsTwoFlags)
+{
+    key(Qt::Key_T);
+    clickCell({2, 5});
+    clickCell({8, 5});
+    const int steps = stack().stepIndex();
+    drag({5, 5}, {5, 8}); // the arrowhead lies in the middle of cell (5, 5)
+    EXPECT_EQ(map(), "| 2,5 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 1);
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 3"));
+
+    // The middle of the line from (2, 5) to (5, 8) lies on the lines between
+    // cells: the insert takes the cell of the release alone.
+    const QPointF middle(80.5, 140.5);
+    dragFrom(middle, {2, 5}); // onto the flag before: refused as an insert is
+    EXPECT_TRUE(line().text().contains(QStringLiteral("same cell"))) << line().text().toStdString();
+    dragFrom(middle, {0, 0});
+    EXPECT_TRUE(line().text().contains(QStringLiteral("(0, 0)"))) << line().text().toStdString();
+    EXPECT_EQ(map(), "| 2,5 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 1);
+    dragFrom(middle, {4, 9});
+    EXPECT_EQ(map(), "| 2,5 4,9 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 2);
+    click(*form, QStringLiteral("undo"));
+    click(*form, QStringLiteral("undo"));
+    EXPECT_EQ(map(), "| 2,5 8,5");
+}
+
+TEST_F(Tools, OverAnEmptyCellTheRouteToolSaysWhatAClickWouldInsert)
+{
+    writeFile(QStringLiteral("Race2.Map"), RaceMap(2).bytes); // flags on (1, 1) and (2, 2)
+    openMap(QStringLiteral("Race2.Map"));
+    key(Qt::Key_T);
+    moveTo({6, 6}, Qt::NoButton);
+    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 0, before the start"));
+    ui(*form).CurFlagSB->setValue(2);
+    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 2, after the last")) << "asked again after the change";
+    ui(*form).CurFlagSB->setValue(1);
+    moveTo({7, 6}, Qt::NoButton);
+    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 1, between flags 0 and 1"));
+    moveAt({40.5, 40.5}); // the arrowhead between (1, 1) and (2, 2), on the lines
+    EXPECT_EQ(line().text(), QStringLiteral("drag: new flag 1, between flags 0 and 1"));
+    moveTo({1, 1}, Qt::NoButton); // a flag's cell: nothing to say
+    EXPECT_FALSE(line().text().startsWith(QStringLiteral("click")));
+    moveTo({0, 0}, Qt::NoButton);
+    EXPECT_TRUE(line().text().contains(QStringLiteral("cross")));
+    clickCell({6, 6});
+    EXPECT_EQ(map(), "| 1,1 6,6 2,2");
 }
 
 } // namespace

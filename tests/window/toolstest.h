@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,12 +31,18 @@ protected:
 public:
     using MainFormTest::openMap;
 
+    // A mouse event at a pixel of the grid.
+    void sendAt(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+                Qt::KeyboardModifiers mods = {})
+    {
+        QMouseEvent event(type, at, grid->mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(grid, &event);
+    }
+    // The same at the centre of a cell.
     void send(QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held,
               Qt::KeyboardModifiers mods = {})
     {
-        const QPointF at(20 * cell.x() + 10, 20 * cell.y() + 10);
-        QMouseEvent event(type, at, grid->mapToGlobal(at), button, held, mods);
-        QApplication::sendEvent(grid, &event);
+        sendAt(type, QPointF(20 * cell.x() + 10, 20 * cell.y() + 10), button, held, mods);
     }
     void press(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
@@ -77,6 +84,31 @@ public:
         return out;
     }
     QString statusText() { return form->statusLine().text(); }
+    // The cells other than 0, then the flags in their order.
+    std::string map()
+    {
+        std::string out;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (const int32_t v = model().cells()[x][y])
+                    out += std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(v) + " ";
+        out += "|";
+        for (auto [x, y] : route())
+            out += " " + std::to_string(x) + "," + std::to_string(y);
+        return out;
+    }
+    void leaveGrid()
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(grid, &leave);
+    }
+    void moveAt(QPointF at) { sendAt(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+    void dragFrom(QPointF at, QPoint to)
+    {
+        sendAt(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        moveTo(to);
+        release(to);
+    }
 
     MapEdit *grid = nullptr;
 };
