@@ -182,6 +182,12 @@ bool standsOn(const Flag &f, int x, int y)
     return f.x == static_cast<float>(x) && f.y == static_cast<float>(y);
 }
 
+// QRect::contains, inline: region edits ask it for every cell.
+bool inside(const QRect &area, QPoint p)
+{
+    return p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom();
+}
+
 } // namespace
 
 MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
@@ -305,7 +311,7 @@ CellBlock MapGrid::lift(QRect area) const
     for (int16_t j = 0; j < FlagCount; ++j) {
         const Flag &f = m_flags[j];
         const QPoint cell(static_cast<int>(f.x), static_cast<int>(f.y));
-        if (!f.isEmpty() && standsOn(f, cell.x(), cell.y()) && area.contains(cell))
+        if (!f.isEmpty() && standsOn(f, cell.x(), cell.y()) && inside(area, cell))
             block.addFlag(j, cell - area.topLeft());
     }
     return block;
@@ -334,12 +340,12 @@ MapGrid::RegionEdit MapGrid::putRegion(QRect area, const CellBlock &block, QPoin
     const QRect grid = wholeGrid();
     for (int y = 0; y < block.height(); ++y)
         for (int x = 0; x < block.width(); ++x)
-            if (block.value(x, y) != 0 && !grid.contains(to + QPoint(x, y)))
+            if (block.value(x, y) != 0 && !inside(grid, to + QPoint(x, y)))
                 return RegionEdit::OffGrid;
     Flags flags = m_flags;
     for (const CellBlock::BlockFlag &f : block.flags()) {
         const QPoint cell = to + f.at;
-        if (!grid.contains(cell))
+        if (!inside(grid, cell))
             return RegionEdit::OffGrid;
         if (MapLimits::isCrossCell(cell.x(), cell.y()))
             return RegionEdit::OnCross;
@@ -357,7 +363,7 @@ MapGrid::RegionEdit MapGrid::putRegion(QRect area, const CellBlock &block, QPoin
     for (int y = 0; y < block.height(); ++y) {
         for (int x = 0; x < block.width(); ++x) {
             const QPoint cell = to + QPoint(x, y);
-            if (grid.contains(cell))
+            if (inside(grid, cell))
                 cells[cell.x()][cell.y()] = block.value(x, y);
         }
     }
