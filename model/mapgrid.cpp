@@ -292,11 +292,11 @@ QString MapGrid::whyRefused(RegionEdit edit)
     case RegionEdit::Unchanged:
         break;
     case RegionEdit::OnCross:
-        return QStringLiteral("a flag would land on cell (0, 0), which deletes it");
+        return QStringLiteral("a flag would land on the cross (0, 0), which deletes it");
     case RegionEdit::OffGrid:
-        return QStringLiteral("a cell other than 0, or a flag, would leave the grid");
+        return QStringLiteral("a flag or a cell not 0 would leave the grid");
     case RegionEdit::BesideSame:
-        return QStringLiteral("a flag would stand on the same cell as the flag before or after it");
+        return QStringLiteral("a flag would share its cell with the one before or after it");
     }
     return {};
 }

@@ -150,7 +150,8 @@ QString RouteTool::clickText(const MapGrid &grid, QPoint cell)
 
 QString RouteTool::hint(std::optional<QPointF> pos) const
 {
-    if (!pos)
+    // During a drag the release, not a click, decides.
+    if (!pos || m_pressed)
         return {};
     const MapGrid &grid = m_host.document().grid();
     const std::optional<QPoint> cell = cellAt(*pos);

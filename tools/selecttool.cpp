@@ -246,12 +246,24 @@ void SelectTool::drawBlock(QPainter &painter, const CellBlock &block, QPoint at)
         for (int x = 0; x < block.width(); ++x)
             painter.fillRect(cellBox(at + QPoint(x, y)), ColorFromRgb(GridPicture::cellColour(block.value(x, y))));
     painter.setBrush(Qt::NoBrush);
-    const int16_t current = m_host.document().grid().GetFlagNr();
-    for (const CellBlock::BlockFlag &f : block.flags()) {
-        const QPointF centre = QRectF(cellBox(at + f.at)).center();
-        painter.setPen(ColorFromRgb(GridPicture::paletteColour(f.nr == current ? 4 : 3)));
+    const MapGrid &grid = m_host.document().grid();
+    auto ring = [&](QPoint cell, int nr) {
+        const QPointF centre = QRectF(cellBox(cell)).center();
+        painter.setPen(ColorFromRgb(GridPicture::paletteColour(nr == grid.GetFlagNr() ? 4 : 3)));
         painter.drawEllipse(centre, 7, 7);
         painter.drawEllipse(centre, 6, 6);
+    };
+    for (const CellBlock::BlockFlag &f : block.flags())
+        ring(at + f.at, f.nr);
+    // The flags on the cells under the block stay; those that move with a
+    // selection are drawn where they go.
+    const QRect under(at, block.size());
+    const std::optional<QRect> moving = m_drag == Drag::Moving ? m_selection : std::nullopt;
+    for (int j = 0; j < MapGrid::FlagCount; ++j) {
+        const Flag &f = grid.flags()[j];
+        const QPoint cell(int(f.x), int(f.y));
+        if (!f.isEmpty() && under.contains(cell) && !(moving && moving->contains(cell)))
+            ring(cell, j);
     }
     painter.restore();
 }

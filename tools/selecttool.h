@@ -60,7 +60,8 @@ private:
     // to: on the grid, and the whole grid while it was the whole grid.
     void follow(QRect to);
     void say(MapGrid::RegionEdit result);
-    // The floating block's cells and the rings of its flags, top-left on at.
+    // The floating block's cells and the rings of its flags, top-left on at,
+    // and the rings of the flags that stay where it comes to lie.
     void drawBlock(QPainter &painter, const CellBlock &block, QPoint at) const;
 
     std::optional<QRect> m_selection;

@@ -282,20 +282,25 @@ TEST_F(Tools, OverAnEmptyCellTheRouteToolSaysWhatAClickWouldInsert)
     openMap(QStringLiteral("Race2.Map"));
     key(Qt::Key_T);
     moveTo({6, 6}, Qt::NoButton);
-    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 0, before the start"));
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 0, before the start"));
     ui(*form).CurFlagSB->setValue(2);
-    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 2, after the last")) << "asked again after the change";
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 2, after the last")) << "asked again after the change";
     ui(*form).CurFlagSB->setValue(1);
     moveTo({7, 6}, Qt::NoButton);
-    EXPECT_EQ(line().text(), QStringLiteral("click: new flag 1, between flags 0 and 1"));
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 1, between flags 0 and 1"));
     moveAt({40.5, 40.5}); // the arrowhead between (1, 1) and (2, 2), on the lines
-    EXPECT_EQ(line().text(), QStringLiteral("drag: new flag 1, between flags 0 and 1"));
+    EXPECT_EQ(line().toolText(), QStringLiteral("drag: new flag 1, between flags 0 and 1"));
     moveTo({1, 1}, Qt::NoButton); // a flag's cell: nothing to say
-    EXPECT_FALSE(line().text().startsWith(QStringLiteral("click")));
+    EXPECT_EQ(line().toolText(), QStringLiteral("Route (T)"));
     moveTo({0, 0}, Qt::NoButton);
-    EXPECT_TRUE(line().text().contains(QStringLiteral("cross")));
+    EXPECT_TRUE(line().toolText().contains(QStringLiteral("cross")));
+    clickCell({0, 0}); // refused in the notices' part, the hint beside it
+    EXPECT_TRUE(line().text().contains(QStringLiteral("(0, 0)")));
+    EXPECT_TRUE(line().toolText().contains(QStringLiteral("cross")));
     clickCell({6, 6});
     EXPECT_EQ(map(), "| 1,1 6,6 2,2");
+    leaveGrid();
+    EXPECT_EQ(line().toolText(), QStringLiteral("Route (T)"));
 }
 
 } // namespace
