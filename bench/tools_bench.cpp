@@ -1,7 +1,8 @@
 // The grid's tools on the largest edits they make: a fill over the whole
-// grid and a route of 64 flags edited in its middle, in the model alone and
-// as the document's undoable steps. Each runs once per click, inside the
-// 20 us budget of one mouse event.
+// grid, a route of 64 flags edited in its middle and the whole grid rotated
+// with 64 flags, in the model alone and as the document's undoable steps.
+// Each runs once per click or key, inside the 20 us budget of one mouse
+// event.
 
 #include "cellshapes.h"
 #include "gridpicture.h"
@@ -89,6 +90,57 @@ void BM_Tools_DocumentReverse64AndUndo(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Tools_DocumentReverse64AndUndo);
+
+// A grid of every value with 64 flags, none in a corner: the whole grid
+// turns four times without a refusal.
+MapGrid busyRouteOf64()
+{
+    MapGrid grid = routeOf(64);
+    for (int x = 0; x < MapGrid::Size; ++x)
+        for (int y = 0; y < MapGrid::Size; ++y)
+            grid.PaintCell(x, y, (x + 2 * y) % 6 - 1);
+    return grid;
+}
+
+// The largest region edit: all 256 cells and 64 flags rotated, as the Select
+// tool's Z does it with the whole grid selected.
+void BM_Tools_Rotate16x16With64Flags(benchmark::State &state)
+{
+    MapGrid grid = busyRouteOf64();
+    for (auto _ : state) {
+        if (grid.turnRegion(MapGrid::wholeGrid(), CellBlock::Turn::RotateClockwise) != MapGrid::RegionEdit::Changed) {
+            state.SkipWithError("the rotation was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(grid);
+    }
+}
+BENCHMARK(BM_Tools_Rotate16x16With64Flags);
+
+// That rotation through the document, one step, and its undo.
+void BM_Tools_DocumentRotate16x16With64FlagsAndUndo(benchmark::State &state)
+{
+    MapDocument document;
+    document.start();
+    const MapGrid busy = busyRouteOf64();
+    document.placeCells({0, 0}, busy.lift(MapGrid::wholeGrid()));
+    document.beginStroke();
+    for (const Flag &f : busy.flags()) {
+        document.placeFlag(int(f.x), int(f.y));
+        document.limitFlagNr();
+    }
+    document.endStroke();
+    for (auto _ : state) {
+        if (document.turnRegion(MapGrid::wholeGrid(), CellBlock::Turn::RotateClockwise) != MapGrid::RegionEdit::Changed) {
+            state.SkipWithError("the rotation was refused");
+            break;
+        }
+        document.undo();
+    }
+    if (!(document.grid().cells() == busy.cells()))
+        state.SkipWithError("the undo left the rotation");
+}
+BENCHMARK(BM_Tools_DocumentRotate16x16With64FlagsAndUndo);
 
 // The route of 64 flags drawn over the grid's picture, as the grid widget
 // paints it on every repaint while "Show route" is on: lines, arrowheads,

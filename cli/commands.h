@@ -16,6 +16,7 @@ int RunCheck(const Arguments &args, Console &console);
 int RunToJson(const Arguments &args, Console &console);
 int RunFromJson(const Arguments &args, Console &console);
 int RunRender(const Arguments &args, Console &console);
+int RunTransform(const Arguments &args, Console &console);
 
 // The first line of the window's "Opened With Changes" message for a map
 // that the editor changes or keeps values of: the file and the counts.

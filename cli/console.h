@@ -27,10 +27,12 @@ struct Console
     }
 };
 
-// Exit statuses of every command. check alone uses Changes.
+// Exit statuses of every command. check alone uses Changes, transform alone
+// Refused.
 namespace ExitStatus {
 constexpr int Ok = 0;
 constexpr int Changes = 1; // some map holds values the editor would change or keep
+constexpr int Refused = 1; // the map cannot be transformed so: a flag or a cell would be lost
 constexpr int Failure = 2; // bad usage, or some file could not be read or written
 } // namespace ExitStatus
 

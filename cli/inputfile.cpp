@@ -50,4 +50,10 @@ InputFile InputFile::readOrStandardInput(const QByteArray &path, const QString &
     return in;
 }
 
+MapFileResult InputFile::readMap(const QByteArray &path, const QString &displayName, Console &console)
+{
+    const InputFile in = readOrStandardInput(path, displayName, MapLayout::fileSize(MapLayout::MaxFlags), console);
+    return in ? ReadMapFile(in.bytes, displayName) : MapFileResult{std::nullopt, in.errorString};
+}
+
 } // namespace mobrex

@@ -35,6 +35,9 @@ struct InputFile
     // (refused beyond MaxSize).
     static InputFile readOrStandardInput(const QByteArray &path, const QString &displayName, qint64 readAtMost,
                                          Console &console);
+    // The race map that path names ("-": the standard input), read as far
+    // as its last flag can reach; or why not, naming the file as displayName.
+    static MapFileResult readMap(const QByteArray &path, const QString &displayName, Console &console);
 };
 
 } // namespace mobrex

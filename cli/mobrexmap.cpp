@@ -87,6 +87,28 @@ const QList<Command> &commands()
              .arg(MapPicture::MaxScale),
          {OutputOption, {QStringLiteral("scale"), QChar(), true}, {QStringLiteral("numbers"), QChar(), false}}, 1, 1,
          QStringLiteral("output"), &RunRender},
+        {QStringLiteral("transform"), QStringLiteral("FILE -o OUT (--flip WAY | --rotate WAY | --shift DX,DY)"),
+         QStringLiteral("a race map mirrored, turned or shifted"),
+         QStringLiteral("Writes the race map FILE to OUT with its whole grid and every flag on it mirrored, turned\n"
+                        "by 90 degrees or shifted by whole cells, as the editor's Select tool does with the whole\n"
+                        "grid selected. The route keeps its order; every other value stays as FILE has it.\n"
+                        "\n"
+                        "  --flip WAY        left-right or top-bottom\n"
+                        "  --rotate WAY      clockwise or counter-clockwise\n"
+                        "  --shift DX,DY     DX cells to the right and DY down (negative: left, up)\n"
+                        "  -o, --output OUT  the race map file to write, replaced only once it is complete;\n"
+                        "                    - writes the standard output\n"
+                        "\n"
+                        "Refuses, writing nothing, a transform that would put a flag on cell (0, 0) (where a\n"
+                        "flag is deleted), push a flag or a cell other than 0 off the grid (cells of 0 pushed\n"
+                        "off are dropped), or put a flag on the cell of the flag before or after it. A flag\n"
+                        "off the grid in FILE stays where it is.\n"
+                        "\n"
+                        "FILE - reads the standard input. Exit status 0, 1 for a refusal, 2 when a file cannot\n"
+                        "be read or written.\n"),
+         {OutputOption, {QStringLiteral("flip"), QChar(), true}, {QStringLiteral("rotate"), QChar(), true},
+          {QStringLiteral("shift"), QChar(), true}},
+         1, 1, QStringLiteral("output"), &RunTransform},
     };
     return list;
 }
@@ -104,8 +126,8 @@ QString programHelp()
 {
     QString text = QStringLiteral("Usage: %1 COMMAND [OPTIONS] FILE...\n"
                                   "\n"
-                                  "Reads, checks, converts and draws the race map files of the Mobrex editor, with the\n"
-                                  "editor's own reader, writer, checks and drawing.\n"
+                                  "Reads, checks, converts, draws and transforms the race map files of the Mobrex editor,\n"
+                                  "with the editor's own reader, writer, checks, drawing and region edits.\n"
                                   "\n"
                                   "Commands:\n")
                        .arg(Program);
@@ -117,7 +139,7 @@ QString programHelp()
                            "\n"
                            "Exit status: 0 when all went well, 2 on bad usage, a file that cannot be read or\n"
                            "written, or a report that standard output does not take; check gives 1 when the\n"
-                           "editor would change, keep or leave out something of a map.\n")
+                           "editor would change, keep or leave out something of a map, transform when it refuses.\n")
                 .arg(Program);
     return text;
 }

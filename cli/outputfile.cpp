@@ -44,6 +44,22 @@ OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inpu
     return output;
 }
 
+std::optional<MapAndOutput> ReadMapForOutput(const QByteArray &file, const QString &displayName,
+                                             const QByteArray &outputPath, Console &console)
+{
+    const MapFileResult read = InputFile::readMap(file, displayName, console);
+    if (!read) {
+        console.message(read.errorString);
+        return std::nullopt;
+    }
+    OutputPath output = CheckOutputPath(outputPath, {file});
+    if (!output) {
+        console.message(output.errorString);
+        return std::nullopt;
+    }
+    return MapAndOutput{*read.map, std::move(output)};
+}
+
 QString WriteOutput(const OutputPath &output, const QByteArray &bytes, Console &console)
 {
     if (output.standardOutput) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "console.h"
+#include "mapfile.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace mobrex {
 
@@ -32,5 +35,17 @@ OutputPath CheckOutputPath(const QByteArray &path, const QList<QByteArray> &inpu
 // save, or to the console's standard output; empty on success, else the
 // error naming the file as messages show it.
 QString WriteOutput(const OutputPath &output, const QByteArray &bytes, Console &console);
+
+// What a command that makes one output from one race map starts from: the
+// map that file names ("-": the standard input) and the output it writes,
+// both checked before anything is made. Nothing when either fails, and why
+// is said on the console.
+struct MapAndOutput
+{
+    MapFile map;
+    OutputPath output;
+};
+std::optional<MapAndOutput> ReadMapForOutput(const QByteArray &file, const QString &displayName,
+                                             const QByteArray &outputPath, Console &console);
 
 } // namespace mobrex

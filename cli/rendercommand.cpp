@@ -35,19 +35,11 @@ int RunRender(const Arguments &args, Console &console)
         return ExitStatus::Failure;
     }
 
-    const InputFile in = InputFile::readOrStandardInput(file, name, MapLayout::fileSize(MapLayout::MaxFlags), console);
-    const MapFileResult read = in ? ReadMapFile(in.bytes, name) : MapFileResult{std::nullopt, in.errorString};
-    if (!read) {
-        console.message(read.errorString);
+    const std::optional<MapAndOutput> io = ReadMapForOutput(file, name, args.path(QStringLiteral("output")), console);
+    if (!io)
         return ExitStatus::Failure;
-    }
-    const OutputPath output = CheckOutputPath(args.path(QStringLiteral("output")), {file});
-    if (!output) {
-        console.message(output.errorString);
-        return ExitStatus::Failure;
-    }
 
-    const QImage picture = MapPicture::render(*read.map, scale, numbers);
+    const QImage picture = MapPicture::render(io->map, scale, numbers);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -55,7 +47,7 @@ int RunRender(const Arguments &args, Console &console)
         console.message(QStringLiteral("mobrex-map render: the picture could not be encoded as PNG"));
         return ExitStatus::Failure;
     }
-    if (const QString error = WriteOutput(output, png, console); !error.isEmpty()) {
+    if (const QString error = WriteOutput(io->output, png, console); !error.isEmpty()) {
         console.message(error);
         return ExitStatus::Failure;
     }

@@ -312,33 +312,35 @@ bool MapDocument::paintCells(const std::vector<QPoint> &cells, int32_t value, co
     return editGrid(text, after);
 }
 
-MapGrid::RouteEdit MapDocument::editRoute(const QString &text, MapGrid::RouteEdit (MapGrid::*edit)(int, int), int x,
-                                          int y)
+template <class Result, class Edit>
+Result MapDocument::editCopy(const QString &text, Edit edit)
 {
     MapGrid after = m_state.grid;
-    const MapGrid::RouteEdit result = (after.*edit)(x, y);
-    if (result == MapGrid::RouteEdit::Changed)
+    const Result result = edit(after);
+    if (result == Result::Changed)
         editGrid(text, after);
     return result;
 }
 
 MapGrid::RouteEdit MapDocument::insertFlag(int x, int y)
 {
-    return editRoute(QStringLiteral("Insert a flag"), &MapGrid::insertFlag, x, y);
+    return editCopy<MapGrid::RouteEdit>(QStringLiteral("Insert a flag"), [&](MapGrid &g) { return g.insertFlag(x, y); });
+}
+
+MapGrid::RouteEdit MapDocument::insertFlagAt(int16_t nr, int x, int y)
+{
+    return editCopy<MapGrid::RouteEdit>(QStringLiteral("Insert a flag"),
+                                        [&](MapGrid &g) { return g.insertFlagAt(nr, x, y); });
 }
 
 MapGrid::RouteEdit MapDocument::moveFlag(int16_t nr, int x, int y)
 {
-    MapGrid after = m_state.grid;
-    const MapGrid::RouteEdit result = after.moveFlag(nr, x, y);
-    if (result == MapGrid::RouteEdit::Changed)
-        editGrid(QStringLiteral("Move a flag"), after);
-    return result;
+    return editCopy<MapGrid::RouteEdit>(QStringLiteral("Move a flag"), [&](MapGrid &g) { return g.moveFlag(nr, x, y); });
 }
 
 MapGrid::RouteEdit MapDocument::deleteFlagAt(int x, int y)
 {
-    return editRoute(QStringLiteral("Delete a flag"), &MapGrid::deleteFlagAt, x, y);
+    return editCopy<MapGrid::RouteEdit>(QStringLiteral("Delete a flag"), [&](MapGrid &g) { return g.deleteFlagAt(x, y); });
 }
 
 bool MapDocument::reverseRoute()
@@ -348,6 +350,25 @@ bool MapDocument::reverseRoute()
         return false;
     editGrid(QStringLiteral("Reverse route"), after);
     return true;
+}
+
+MapGrid::RegionEdit MapDocument::moveRegion(QRect area, QPoint by)
+{
+    return editCopy<MapGrid::RegionEdit>(QStringLiteral("Move cells"), [&](MapGrid &g) { return g.moveRegion(area, by); });
+}
+
+MapGrid::RegionEdit MapDocument::turnRegion(QRect area, CellBlock::Turn turn)
+{
+    const bool flips = turn == CellBlock::Turn::FlipLeftRight || turn == CellBlock::Turn::FlipTopBottom;
+    return editCopy<MapGrid::RegionEdit>(flips ? QStringLiteral("Flip cells") : QStringLiteral("Rotate cells"),
+                                         [&](MapGrid &g) { return g.turnRegion(area, turn); });
+}
+
+bool MapDocument::placeCells(QPoint at, const CellBlock &block)
+{
+    MapGrid after = m_state.grid;
+    after.placeCells(at, block);
+    return editGrid(QStringLiteral("Paste"), after);
 }
 
 void MapDocument::beginGesture()

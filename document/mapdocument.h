@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QUndoStack>
 
@@ -137,7 +138,15 @@ public:
     MapGrid::RouteEdit insertFlag(int x, int y);
     MapGrid::RouteEdit moveFlag(int16_t nr, int x, int y);
     MapGrid::RouteEdit deleteFlagAt(int x, int y);
+    // A new flag numbered nr, between flags nr - 1 and nr.
+    MapGrid::RouteEdit insertFlagAt(int16_t nr, int x, int y);
     bool reverseRoute();
+    // Regions of cells with the flags on them, as MapGrid edits them; a
+    // refusal changes nothing.
+    MapGrid::RegionEdit moveRegion(QRect area, QPoint by);
+    MapGrid::RegionEdit turnRegion(QRect area, CellBlock::Turn turn);
+    // Cells only, from the clipboard: true when a cell changed.
+    bool placeCells(QPoint at, const CellBlock &block);
 
     // The map of a new window: a new map with the catalogue's entry 0, as
     // the start of the undo history. Announced by replaced.
@@ -263,7 +272,11 @@ private:
     // Puts after in place of the grid as one step named text and announces
     // it; false when nothing a save writes changed.
     bool editGrid(const QString &text, const MapGrid &after);
-    MapGrid::RouteEdit editRoute(const QString &text, MapGrid::RouteEdit (MapGrid::*edit)(int, int), int x, int y);
+    // Makes edit on a copy of the grid and puts the copy in place as one
+    // step named text when edit says Changed: the route's and the regions'
+    // edits, which refuse with a reason.
+    template <class Result, class Edit>
+    Result editCopy(const QString &text, Edit edit);
 
     TilesetCatalogue m_tilesets;
     MapState m_state;

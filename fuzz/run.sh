@@ -2,8 +2,8 @@
 # Builds the fuzz targets with clang and runs each for the given time.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]     SECONDS defaults to 60; TARGET is
-#                                         mapfile, tileset, mapjson or
-#                                         roundtrip, default all four
+#                                         mapfile, tileset, mapjson,
+#                                         roundtrip or cells, default all five
 #
 # Targets run side by side, as many at a time as the machine has cores
 # ($MOBREX_FUZZ_JOBS to choose), each for the whole time. Each starts from
@@ -18,12 +18,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(mapfile tileset mapjson roundtrip); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(mapfile tileset mapjson roundtrip cells); fi
 build_dir="${MOBREX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 
 for target in "${targets[@]}"; do
     case "$target" in
-        mapfile | tileset | mapjson | roundtrip) ;;
+        mapfile | tileset | mapjson | roundtrip | cells) ;;
         *) echo "unknown target: $target" >&2; exit 2 ;;
     esac
 done
@@ -53,6 +53,8 @@ fuzz_one() {
         mapfile | roundtrip) options+=(-max_len=1200) ;;
         tileset) options+=(-max_len=4096 -dict="$here/fuzz/tileset.dict") ;;
         mapjson) options+=(-max_len=6000 -dict="$here/fuzz/mapjson.dict") ;;
+        # 16 rows of 16 values of up to six characters and their blanks.
+        cells) options+=(-max_len=2000) ;;
     esac
     echo "== fuzz_$target for ${seconds}s"
     # The first folder takes what the run finds; the seeds are only read.

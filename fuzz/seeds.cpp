@@ -1,8 +1,10 @@
 // Writes the seed corpus of the fuzz targets: valid race maps made by the
-// writer, tileset lists in the forms the reader knows, and the JSON of maps
-// with a few faults. The corpus kept in fuzz/corpus/ was written by it:
-//   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*, DIR/mapjson/*, DIR/roundtrip/*
+// writer, tileset lists in the forms the reader knows, the JSON of maps
+// with a few faults, and cells as text in the forms a paste takes. The
+// corpus kept in fuzz/corpus/ was written by it:
+//   fuzz_seeds DIR   -> DIR/mapfile/*, DIR/tileset/*, DIR/mapjson/*, DIR/roundtrip/*, DIR/cells/*
 #include "mapfile.h"
+#include "mapgrid.h"
 #include "mapjson.h"
 #include "samplemap.h"
 
@@ -35,7 +37,7 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral("mapfile")) || !out.mkpath(QStringLiteral("tileset")) || !out.mkpath(QStringLiteral("mapjson")) ||
-        !out.mkpath(QStringLiteral("roundtrip"))) {
+        !out.mkpath(QStringLiteral("roundtrip")) || !out.mkpath(QStringLiteral("cells"))) {
         std::fprintf(stderr, "cannot make the folders in %s\n", argv[1]);
         return 1;
     }
@@ -99,5 +101,18 @@ int main(int argc, char **argv)
     for (int e = 0; e < 65; ++e)
         full += QByteArray("Set ") + QByteArray::number(e) + ',' + QByteArray::number(e) + ",2,3," + QByteArray::number(-e) + "\r\n";
     ok &= writeFile(out.filePath(QStringLiteral("tileset/sixty-five.txt")), full);
+
+    // Cells as the editor copies them (the whole grid of a sample map), as a
+    // text editor gives them back, and one row too short.
+    MapGrid grid = MapGrid::fromMap(SampleMap(64));
+    grid.PaintCell(3, 4, -32768);
+    grid.PaintCell(4, 4, 32767);
+    const QString whole = grid.lift(MapGrid::wholeGrid()).toText();
+    ok &= writeFile(out.filePath(QStringLiteral("cells/whole.txt")), whole.toUtf8());
+    QString edited = whole;
+    edited.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).chop(2);
+    ok &= writeFile(out.filePath(QStringLiteral("cells/crlf.txt")), edited.toUtf8());
+    ok &= writeFile(out.filePath(QStringLiteral("cells/blanks.txt")), "1\t -1  4 \n0 2\t3\n");
+    ok &= writeFile(out.filePath(QStringLiteral("cells/ragged.txt")), "1 0 -1\n4 2\n");
     return ok ? 0 : 1;
 }

@@ -174,9 +174,32 @@ bool standsOn(const Flag &f, int x, int y)
     return f.x == static_cast<float>(x) && f.y == static_cast<float>(y);
 }
 
+// QRect::contains, inline: region edits ask it for every cell.
+bool inside(const QRect &area, QPoint p)
+{
+    return p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() && p.y() <= area.bottom();
+}
+
 } // namespace
 
 MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
+{
+    sortFlags();
+    const int at = insertPlace();
+    const RouteEdit result = insertFlagAt(static_cast<int16_t>(at), x, y);
+    // In front of the current flag, which moves up with the rest; a number
+    // past the last flag stays past it.
+    if (result == RouteEdit::Changed)
+        m_flagNr = static_cast<int16_t>(std::min(at + 1, int(MaxFlagNr)));
+    return result;
+}
+
+int16_t MapGrid::insertPlace() const
+{
+    return static_cast<int16_t>(std::clamp<int>(m_flagNr, 0, leadingFlags()));
+}
+
+MapGrid::RouteEdit MapGrid::insertFlagAt(int16_t nr, int x, int y)
 {
     sortFlags();
     const int n = leadingFlags();
@@ -184,12 +207,15 @@ MapGrid::RouteEdit MapGrid::insertFlag(int x, int y)
         return RouteEdit::OnCross;
     if (n == FlagCount)
         return RouteEdit::TableFull;
-    const int at = std::clamp<int>(m_flagNr, 0, n);
-    if ((at > 0 && standsOn(m_flags[at - 1], x, y)) || (at < n && standsOn(m_flags[at], x, y)))
+    if (nr < 0 || nr > n)
+        return RouteEdit::NoFlag;
+    if ((nr > 0 && standsOn(m_flags[nr - 1], x, y)) || (nr < n && standsOn(m_flags[nr], x, y)))
         return RouteEdit::BesideSame;
-    std::copy_backward(m_flags.begin() + at, m_flags.begin() + n, m_flags.begin() + n + 1);
-    m_flags[at] = Flag{static_cast<float>(x), static_cast<float>(y)};
-    m_flagNr = static_cast<int16_t>(std::min(at + 1, int(MaxFlagNr)));
+    std::copy_backward(m_flags.begin() + nr, m_flags.begin() + n, m_flags.begin() + n + 1);
+    m_flags[nr] = Flag{static_cast<float>(x), static_cast<float>(y)};
+    // A number past the last flag stays past it.
+    if (m_flagNr >= nr && m_flagNr <= n)
+        m_flagNr = static_cast<int16_t>(std::min(m_flagNr + 1, int(MaxFlagNr)));
     return RouteEdit::Changed;
 }
 
@@ -249,6 +275,104 @@ int16_t MapGrid::flagToPick(int x, int y) const
             return j;
     }
     return lowest;
+}
+
+QString MapGrid::whyRefused(RegionEdit edit)
+{
+    switch (edit) {
+    case RegionEdit::Changed:
+    case RegionEdit::Unchanged:
+        break;
+    case RegionEdit::OnCross:
+        return QStringLiteral("a flag would land on the cross (0, 0), which deletes it");
+    case RegionEdit::OffGrid:
+        return QStringLiteral("a flag or a cell not 0 would leave the grid");
+    case RegionEdit::BesideSame:
+        return QStringLiteral("a flag would share its cell with the one before or after it");
+    }
+    return {};
+}
+
+CellBlock MapGrid::lift(QRect area) const
+{
+    area = area.intersected(wholeGrid());
+    CellBlock block(area.size());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            block.setValue(x - area.left(), y - area.top(), m_cells[x][y]);
+    for (int16_t j = 0; j < FlagCount; ++j) {
+        const Flag &f = m_flags[j];
+        const QPoint cell(static_cast<int>(f.x), static_cast<int>(f.y));
+        if (!f.isEmpty() && standsOn(f, cell.x(), cell.y()) && inside(area, cell))
+            block.addFlag(j, cell - area.topLeft());
+    }
+    return block;
+}
+
+MapGrid::RegionEdit MapGrid::moveRegion(QRect area, QPoint by)
+{
+    area = area.intersected(wholeGrid());
+    if (area.isEmpty())
+        return RegionEdit::Unchanged;
+    return putRegion(area, lift(area), area.topLeft() + by);
+}
+
+MapGrid::RegionEdit MapGrid::turnRegion(QRect area, CellBlock::Turn turn)
+{
+    area = area.intersected(wholeGrid());
+    if (area.isEmpty())
+        return RegionEdit::Unchanged;
+    return putRegion(area, lift(area).turned(turn), area.topLeft());
+}
+
+// Everything is checked before anything changes, so a refusal leaves the
+// map as it was.
+MapGrid::RegionEdit MapGrid::putRegion(QRect area, const CellBlock &block, QPoint to)
+{
+    const QRect grid = wholeGrid();
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x)
+            if (block.value(x, y) != 0 && !inside(grid, to + QPoint(x, y)))
+                return RegionEdit::OffGrid;
+    Flags flags = m_flags;
+    for (const CellBlock::BlockFlag &f : block.flags()) {
+        const QPoint cell = to + f.at;
+        if (!inside(grid, cell))
+            return RegionEdit::OffGrid;
+        if (MapLimits::isCrossCell(cell.x(), cell.y()))
+            return RegionEdit::OnCross;
+        flags[f.nr] = Flag{static_cast<float>(cell.x()), static_cast<float>(cell.y())};
+    }
+    // Neighbours in the route that shared a cell already (a map read so)
+    // are left alone; a region never makes new such pairs.
+    for (int j = 0; j + 1 < FlagCount; ++j)
+        if (!flags[j].isEmpty() && flags[j] == flags[j + 1] && !(m_flags[j] == m_flags[j + 1]))
+            return RegionEdit::BesideSame;
+    Cells cells = m_cells;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            cells[x][y] = 0;
+    for (int y = 0; y < block.height(); ++y) {
+        for (int x = 0; x < block.width(); ++x) {
+            const QPoint cell = to + QPoint(x, y);
+            if (inside(grid, cell))
+                cells[cell.x()][cell.y()] = block.value(x, y);
+        }
+    }
+    if (cells == m_cells && flags == m_flags)
+        return RegionEdit::Unchanged;
+    m_cells = cells;
+    m_flags = flags;
+    return RegionEdit::Changed;
+}
+
+bool MapGrid::placeCells(QPoint at, const CellBlock &block)
+{
+    bool changed = false;
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x)
+            changed = PaintCell(at.x() + x, at.y() + y, block.value(x, y)) || changed;
+    return changed;
 }
 
 bool MapGrid::savesSameAs(const MapGrid &other) const

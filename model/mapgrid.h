@@ -1,6 +1,10 @@
 #pragma once
 
+#include "cellblock.h"
 #include "maplimits.h"
+
+#include <QRect>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -84,6 +88,10 @@ public:
     // when the current number is past it); the flags from there move up one
     // and the current number with them.
     RouteEdit insertFlag(int x, int y);
+    // The number insertFlag gives a new flag: the current number, or one
+    // past the last flag when the current number is further on. On a table
+    // without gaps.
+    int16_t insertPlace() const;
     // Flag nr to cell (x, y).
     RouteEdit moveFlag(int16_t nr, int x, int y);
     // Deletes one flag on (x, y): the current flag if it stands there, else
@@ -98,6 +106,42 @@ public:
     // current flag when the current flag stands there, in turn, else the
     // lowest-numbered one there; -1 when no flag stands there.
     int16_t flagToPick(int x, int y) const;
+    // A new flag on (x, y) that takes number nr (0 up to one past the last
+    // flag), the flags from there moving up one: between flags nr - 1 and
+    // nr. The current number stays on the flag it named. Refused as
+    // insertFlag is.
+    RouteEdit insertFlagAt(int16_t nr, int x, int y);
+
+    // Regions: rectangles of cells, edited together with the flags that
+    // stand on their cells. A flag that stands elsewhere stays where it is,
+    // also where a block comes to lie over its cell; the route's order and
+    // the current number never change. An area is a rectangle of cells on
+    // the grid.
+    enum class RegionEdit {
+        Changed,
+        Unchanged,  // nothing to do: the map is as it was
+        OnCross,    // refused: a flag would land on cell (0, 0), which deletes it
+        OffGrid,    // refused: a cell other than 0, or a flag, would leave the grid
+        BesideSame, // refused: a flag would share its cell with the flag before or after it
+    };
+    // Why a region edit was refused, in words for the user (the editor's
+    // status line, mobrex-map's messages); empty for Changed and Unchanged.
+    static QString whyRefused(RegionEdit edit);
+    // The cells of area and the flags that stand on them.
+    CellBlock lift(QRect area) const;
+    // The block of area moved by (dx, dy) cells: the cells it leaves become
+    // 0, the cells it comes to replace the values there, and cells of value
+    // 0 that would leave the grid are dropped.
+    RegionEdit moveRegion(QRect area, QPoint by);
+    // The block of area flipped or turned over in place; a rotation keeps
+    // the area's top-left cell, so a block that is not square takes other
+    // cells, as a move does.
+    RegionEdit turnRegion(QRect area, CellBlock::Turn turn);
+    // The values of block put down with its top-left cell on at; what falls
+    // off the grid is dropped, and no flag moves. True when a cell changed.
+    bool placeCells(QPoint at, const CellBlock &block);
+    // The whole grid as an area.
+    static QRect wholeGrid() { return QRect(0, 0, Size, Size); }
 
     // Read-only views for drawing and saving.
     const Cells &cells() const { return m_cells; }
@@ -110,6 +154,10 @@ public:
     bool operator==(const MapGrid &) const = default;
 
 private:
+    // Lifts area's block and puts block (the lifted one, turned) down with
+    // its top-left cell on to, checking first.
+    RegionEdit putRegion(QRect area, const CellBlock &block, QPoint to);
+
     Cells m_cells{};
     Flags m_flags{};
     int16_t m_flagNr = 0;

@@ -81,29 +81,40 @@ const QImage &labelImage(const QString &text)
 
 } // namespace
 
+std::vector<int> RoutePicture::shownFlags(const MapGrid &grid)
+{
+    std::vector<int> shown;
+    for (int j = 0; j < MapGrid::FlagCount; ++j)
+        if (grid.flags()[j].showsRing() && !grid.flags()[j].isEmpty())
+            shown.push_back(j);
+    return shown;
+}
+
+std::vector<RoutePicture::Leg> RoutePicture::legs(const MapGrid &grid)
+{
+    const MapGrid::Flags &flags = grid.flags();
+    const std::vector<int> shown = shownFlags(grid);
+    std::vector<Leg> out;
+    for (size_t i = 0; i + 1 < shown.size(); ++i) {
+        const QPointF a = centreOf(flags[shown[i]]);
+        const QPointF b = centreOf(flags[shown[i + 1]]);
+        if (a != b)
+            out.push_back({shown[i], shown[i + 1], a, b});
+    }
+    return out;
+}
+
 void RoutePicture::draw(QPainter &p, const MapGrid &grid)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const MapGrid::Flags &flags = grid.flags();
-    // The flags in their order, as the table holds them; entries that draw no
-    // ring (empty, or off the grid's positive side) are left out.
-    std::vector<int> shown;
-    for (int j = 0; j < MapGrid::FlagCount; ++j)
-        if (flags[j].showsRing() && !flags[j].isEmpty())
-            shown.push_back(j);
-    for (size_t i = 0; i + 1 < shown.size(); ++i) {
-        const QPointF a = centreOf(flags[shown[i]]);
-        const QPointF b = centreOf(flags[shown[i + 1]]);
-        if (a != b)
-            haloLine(p, a, b);
-    }
-    for (size_t i = 0; i + 1 < shown.size(); ++i) {
-        const QPointF a = centreOf(flags[shown[i]]);
-        const QPointF b = centreOf(flags[shown[i + 1]]);
-        if (a != b)
-            arrowHead(p, a, b);
-    }
+    const std::vector<int> shown = shownFlags(grid);
+    const std::vector<Leg> lines = legs(grid);
+    for (const Leg &leg : lines)
+        haloLine(p, leg.a, leg.b);
+    for (const Leg &leg : lines)
+        arrowHead(p, leg.a, leg.b);
     if (!shown.empty()) {
         // The start: a square around the first flag's cell.
         const QPointF c = centreOf(flags[shown.front()]);

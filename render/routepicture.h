@@ -2,6 +2,10 @@
 
 #include "mapgrid.h"
 
+#include <QPointF>
+
+#include <vector>
+
 class QPainter;
 
 namespace mobrex {
@@ -15,6 +19,25 @@ class RoutePicture
 {
 public:
     static void draw(QPainter &painter, const MapGrid &grid);
+
+    // One line of the route, from flag `from` to the next flag drawn, `to`,
+    // between the centres of their cells; its arrowhead marks its middle.
+    struct Leg
+    {
+        int from;
+        int to;
+        QPointF a;
+        QPointF b;
+        QPointF middle() const { return (a + b) / 2; }
+    };
+    // The lines as drawn: entries that draw no ring are left out, and so are
+    // two flags in a row on one cell.
+    static std::vector<Leg> legs(const MapGrid &grid);
+
+private:
+    // The flags in their order, as the table holds them, less the entries
+    // that draw no ring (empty, or off the grid's positive side).
+    static std::vector<int> shownFlags(const MapGrid &grid);
 };
 
 } // namespace mobrex

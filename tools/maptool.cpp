@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mobrex {
@@ -31,6 +32,24 @@ std::optional<QPoint> MapTool::cellAt(QPointF pos)
     if (hit.kind != Hit::Cell)
         return std::nullopt;
     return hit.cell;
+}
+
+QPoint MapTool::cellTowards(QPointF pos)
+{
+    if (!std::isfinite(pos.x()) || !std::isfinite(pos.y()))
+        return {-1, -1};
+    // Far outside the widget it is enough to point past the grid.
+    constexpr double Far = 4.0 * GridPicture::Side;
+    return {int(std::floor(std::clamp(pos.x(), -Far, Far) / GridPicture::CellSize)),
+            int(std::floor(std::clamp(pos.y(), -Far, Far) / GridPicture::CellSize))};
+}
+
+std::optional<QPoint> MapTool::cellUnder(QPointF pos)
+{
+    const QPoint cell = cellTowards(pos);
+    if (!CellShapes::onGrid(cell))
+        return std::nullopt;
+    return cell;
 }
 
 std::optional<int32_t> MapTool::paintValue(int button, int shift)
@@ -58,9 +77,7 @@ void MapTool::markCells(QPainter &painter, const std::vector<QPoint> &cells, std
     painter.save();
     painter.setBrush(Qt::NoBrush);
     for (const QPoint &c : cells) {
-        const QRect square = GridPicture::cellSquare(c.x(), c.y());
-        constexpr int BoxSide = GridPicture::BoxEnd - GridPicture::BoxInset + 1;
-        const QRect box(square.x() + GridPicture::BoxInset, square.y() + GridPicture::BoxInset, BoxSide, BoxSide);
+        const QRect box = cellBox(c);
         if (value)
             painter.fillRect(box.adjusted(3, 3, -3, -3), ColorFromRgb(GridPicture::cellColour(*value)));
         // Black under yellow: one of the two stands out on every colour.
@@ -69,6 +86,28 @@ void MapTool::markCells(QPainter &painter, const std::vector<QPoint> &cells, std
         painter.setPen(QPen(Qt::yellow, 1));
         painter.drawRect(box.adjusted(1, 1, -2, -2));
     }
+    painter.restore();
+}
+
+QRect MapTool::cellBox(QPoint cell)
+{
+    const QRect square = GridPicture::cellSquare(cell.x(), cell.y());
+    constexpr int BoxSide = GridPicture::BoxEnd - GridPicture::BoxInset + 1;
+    return {square.x() + GridPicture::BoxInset, square.y() + GridPicture::BoxInset, BoxSide, BoxSide};
+}
+
+void MapTool::frameCells(QPainter &painter, QRect cells)
+{
+    const QRect pixels(cells.x() * GridPicture::CellSize, cells.y() * GridPicture::CellSize,
+                       cells.width() * GridPicture::CellSize, cells.height() * GridPicture::CellSize);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    // Yellow dashes on a black line: one of the two stands out on every
+    // colour, the red lines between the cells included.
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(pixels.adjusted(1, 1, -2, -2));
+    painter.setPen(QPen(Qt::yellow, 1, Qt::DashLine));
+    painter.drawRect(pixels.adjusted(1, 1, -2, -2));
     painter.restore();
 }
 

@@ -4,20 +4,24 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QPainter;
 
 namespace mobrex {
 
 // One way of editing the grid: the grid widget hands the active tool its
-// mouse presses, moves and releases, leaving the widget and Escape, and
-// draws the tool's preview over the grid's picture (never into it). A tool
-// reaches the map only through the document. A new tool is a subclass and
-// one line in ToolRegistry.
+// mouse presses, moves and releases, leaving the widget, Escape and the
+// keys typed while the grid has the focus, draws the tool's preview over
+// the grid's picture (never into it) and shows its hint. A tool reaches the
+// map only through the document. A new tool is a subclass and one line in
+// ToolRegistry.
 class MapTool
 {
 public:
@@ -44,6 +48,16 @@ public:
     // Escape: cancels a drag under way, the map left as before it. False
     // when there was none.
     virtual bool cancel() { return false; }
+    // A key typed while the grid has the focus (never while a typing box
+    // has it): true when the tool took it.
+    virtual bool key(QKeyEvent &) { return false; }
+    // What the pointer at pos (nothing: not over the grid widget) would do
+    // there, for the status line; empty when there is nothing to say.
+    virtual QString hint(std::optional<QPointF> pos) const
+    {
+        Q_UNUSED(pos);
+        return {};
+    }
     // Drawn over the grid's picture, in the widget's pixels.
     virtual void paintPreview(QPainter &) const {}
     // Whether the route is drawn while the tool is active.
@@ -62,6 +76,12 @@ public:
     // The cell under a position, where the mouse acts on cells: inside a
     // cell's box, not on the lines between cells nor off the grid.
     static std::optional<QPoint> cellAt(QPointF pos);
+    // The cell whose square holds a position, lines between cells counted
+    // to the cell right of or below them; nothing off the grid.
+    static std::optional<QPoint> cellUnder(QPointF pos);
+    // The same without the grid's bounds: where a drag that leaves the grid
+    // points to.
+    static QPoint cellTowards(QPointF pos);
     // The value that a button and modifiers paint, as the Pen paints:
     // left 1, Shift with left -1, right 0; nothing for anything else.
     static std::optional<int32_t> paintValue(int button, int shift);
@@ -77,6 +97,10 @@ public:
     // colour of the palette; filled in the colour of value when given.
     static void markCells(QPainter &painter, const std::vector<QPoint> &cells,
                           std::optional<int32_t> value = std::nullopt);
+    // A frame around a rectangle of cells, legible on every colour.
+    static void frameCells(QPainter &painter, QRect cells);
+    // The box of a cell, where its colour shows, in the widget's pixels.
+    static QRect cellBox(QPoint cell);
 
 protected:
     ToolHost &m_host;

@@ -5,6 +5,7 @@
 #include "pentool.h"
 #include "rectangletool.h"
 #include "routetool.h"
+#include "selecttool.h"
 
 #include "drawnicon.h"
 
@@ -30,6 +31,9 @@ const std::vector<ToolRegistry::Entry> &ToolRegistry::tools()
         entry<FillTool>("fill", "Fill", 'F', "Fill: click a cell to fill its area (left 1, Shift+left -1, right 0)"),
         entry<RouteTool>("route", "Route", 'T',
                          "Route: click to insert a flag before the current one or pick one, drag to move it, right click deletes"),
+        entry<SelectTool>(SelectTool::Key, "Select", 'S',
+                          "Select: drag a rectangle, drag it to move; X, Y flip, Z, Shift+Z rotate, arrows shift, "
+                          "Ctrl+C, X, V, Delete"),
     };
     return all;
 }

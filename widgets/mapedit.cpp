@@ -2,6 +2,7 @@
 
 #include "pentool.h"
 #include "routepicture.h"
+#include "selecttool.h"
 #include "toolregistry.h"
 
 #include <QKeyEvent>
@@ -11,7 +12,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
 
 namespace mobrex {
 
@@ -61,9 +61,17 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
         m_tools.push_back(entry.make(*this));
     m_pen = dynamic_cast<PenTool *>(m_tools.at(0).get());
     Q_ASSERT(m_pen);
+    for (const auto &tool : m_tools)
+        if (auto *select = dynamic_cast<SelectTool *>(tool.get()))
+            m_select = select;
+    Q_ASSERT(m_select);
     m_active = m_pen;
     m_toolKey = ToolRegistry::startTool();
     connect(&m_document, &MapDocument::gridEdited, this, &MapEdit::refreshChanged);
+    // Every change of the grid, undo and redo included, ends with the flags
+    // counted: what a click would do may have changed.
+    connect(&m_document, &MapDocument::flagsCounted, this, &MapEdit::updateHint);
+    connect(&m_document, &MapDocument::currentFlagChanged, this, &MapEdit::updateHint);
     Refresh();
 }
 
@@ -79,9 +87,26 @@ void MapEdit::setTool(const QString &key)
             m_active = m_tools[i].get();
             m_toolKey = key;
             update();
+            updateHint();
         }
         return;
     }
+}
+
+void MapEdit::selectAll()
+{
+    setTool(QLatin1String(SelectTool::Key));
+    setFocus();
+    m_select->selectAll();
+    updateHint();
+}
+
+void MapEdit::paste()
+{
+    setTool(QLatin1String(SelectTool::Key));
+    setFocus();
+    m_select->paste();
+    updateHint();
 }
 
 void MapEdit::setRouteShown(bool shown)
@@ -276,19 +301,28 @@ void MapEdit::mouseMoveEvent(QMouseEvent *event)
 void MapEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     m_active->release(toolMouse(event, event->button(), event->buttons() == Qt::NoButton));
+    updateHint();
 }
 
 void MapEdit::leaveEvent(QEvent *event)
 {
     m_active->leave();
     QWidget::leaveEvent(event);
+    m_pointer.reset();
     hover(-1, -1);
+    updateHint();
 }
 
 void MapEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_active->cancel())
+    if (event->key() == Qt::Key_Escape && m_active->cancel()) {
+        updateHint();
         return;
+    }
+    if (m_active->key(*event)) {
+        updateHint();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -296,10 +330,19 @@ void MapEdit::hoverAt(const QPointF &pos)
 {
     // Only reported: where the pointer is changes nothing of the grid and
     // draws nothing.
-    const int x = int(std::floor(pos.x() / CellSize));
-    const int y = int(std::floor(pos.y() / CellSize));
-    const bool onGrid = x >= 0 && y >= 0 && x < MapGrid::Size && y < MapGrid::Size;
-    hover(onGrid ? x : -1, onGrid ? y : -1);
+    m_pointer = pos;
+    const std::optional<QPoint> cell = MapTool::cellUnder(pos);
+    hover(cell ? cell->x() : -1, cell ? cell->y() : -1);
+    updateHint();
+}
+
+void MapEdit::updateHint()
+{
+    const QString hint = m_active->hint(m_pointer);
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    emit hintChanged(m_hint);
 }
 
 void MapEdit::hover(int x, int y)

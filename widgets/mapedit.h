@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mobrex {
 
 class PenTool;
+class SelectTool;
 
 // The map grid as the user edits it: the document's 16 x 16 cells as
 // squares of 20 x 20 pixels, the flags as rings, the deletion cross over
@@ -23,7 +25,10 @@ class PenTool;
 //
 // The mouse goes to the active tool (ToolRegistry; the Pen at start-up,
 // whose handling MouseAction runs): presses, moves, releases, leaving the
-// widget, and Escape, which cancels a drag. The tool's preview and, when
+// widget, Escape, which cancels a drag, and the keys typed while the grid
+// has the focus. The tool's hint for where the pointer is goes out as
+// hintChanged, asked afresh after every event and every change of the
+// grid. The tool's preview and, when
 // shown or while the tool wants it, the route are drawn over the picture,
 // never into it. The tools' edits made through the document are redrawn
 // when the document says gridEdited.
@@ -56,6 +61,11 @@ public:
     // nothing. A drag under way in the old tool is cancelled.
     void setTool(const QString &key);
     QString tool() const { return m_toolKey; }
+    // The Select tool picked, with the keyboard focus: the whole grid
+    // selected (Ctrl+A), or the clipboard's cells floating (Ctrl+V).
+    void selectAll();
+    void paste();
+    const SelectTool &selectTool() const { return *m_select; }
     // Whether the route is drawn over the grid (always while the active
     // tool shows it).
     void setRouteShown(bool shown);
@@ -85,6 +95,9 @@ signals:
     void cellHovered(int x, int y);
     // A tool refused an action: why, for the status line.
     void refused(const QString &why);
+    // What the active tool says about the place under the pointer; empty
+    // when it has nothing to say.
+    void hintChanged(const QString &hint);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -98,6 +111,7 @@ protected:
 private:
     void hoverAt(const QPointF &pos);
     void hover(int x, int y);
+    void updateHint();
     // ToolHost
     MapDocument &document() override { return m_document; }
     void redrawChanged() override { refreshChanged(); }
@@ -120,8 +134,11 @@ private:
     bool m_drawnValid = false;
     bool m_partialRedraw = true;
     QPoint m_hovered{-1, -1};
+    std::optional<QPointF> m_pointer; // over the widget
+    QString m_hint;
     std::vector<std::unique_ptr<MapTool>> m_tools; // in ToolRegistry's order
     PenTool *m_pen = nullptr;
+    SelectTool *m_select = nullptr;
     MapTool *m_active = nullptr;
     QString m_toolKey;
     bool m_routeShown = false;

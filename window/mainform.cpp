@@ -84,6 +84,9 @@ void MainForm::connectHandlers()
             statusLine().showMessage(QStringLiteral("Reversing changes nothing: the route has fewer than two flags"));
     });
     connect(m_ui.MapEdit1, &MapEdit::refused, this, [this](const QString &why) { statusLine().showMessage(why); });
+    connect(m_ui.MapEdit1, &MapEdit::hintChanged, m_statusLine, &StatusLine::showHint);
+    connect(&m_toolbar, &MainToolbar::selectAllChosen, m_ui.MapEdit1, &MapEdit::selectAll);
+    connect(&m_toolbar, &MainToolbar::pasteChosen, m_ui.MapEdit1, &MapEdit::paste);
     // One slot per bar; each reads its bar's value afresh, because a nested
     // change may have moved it since the signal was sent.
     connect(m_ui.ScreensizeSB, &QScrollBar::valueChanged, this, &MainForm::ScreensizeSB_Change);

@@ -2,6 +2,7 @@
 
 #include "mainformlayout.h"
 #include "mapdocument.h"
+#include "selecttool.h"
 #include "toolbaricons.h"
 #include "toolregistry.h"
 
@@ -99,6 +100,7 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
         }
     }
     addTools(window);
+    addSelectKeys(window);
 
     auto *quit = new QAction(window);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -138,6 +140,27 @@ void MainToolbar::addTools(QWidget *window)
     for (QAction *a : {m_reverseRoute, m_showRoute})
         a->setShortcutContext(Qt::WindowShortcut);
     Q_UNUSED(window);
+}
+
+// A typing box claims these keys for its own text first.
+void MainToolbar::addSelectKeys(QWidget *window)
+{
+    const struct
+    {
+        QKeySequence::StandardKey keys;
+        void (MainToolbar::*chosen)();
+    } selectKeys[] = {{QKeySequence::SelectAll, &MainToolbar::selectAllChosen}, {QKeySequence::Paste, &MainToolbar::pasteChosen}};
+    for (const auto &k : selectKeys) {
+        auto *action = new QAction(window);
+        action->setShortcuts(k.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        const auto chosen = k.chosen;
+        connect(action, &QAction::triggered, this, [this, chosen] {
+            m_tools.value(QLatin1String(SelectTool::Key))->trigger();
+            emit(this->*chosen)();
+        });
+    }
 }
 
 void MainToolbar::watchTypingBox(QLineEdit *box)

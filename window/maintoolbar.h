@@ -16,7 +16,8 @@ class MapDocument;
 
 // The toolbar TB with its buttons and their keys: new, open, save, Test,
 // undo and redo, each with the platform's keys (Ctrl+Y redoes too, on every
-// platform), and Ctrl+Q to close the window. Undo and redo are the
+// platform), Ctrl+Q to close the window, and the platform's select-all and
+// paste keys (Ctrl+A, Ctrl+V), which pick the Select tool. Undo and redo are the
 // document's history actions, enabled and named as its history allows. In a typing box the undo and redo keys undo the
 // box's own typing while it has some to undo, and the map's steps
 // otherwise.
@@ -48,10 +49,14 @@ signals:
     // A tool picked, by its key; its hint.
     void toolChosen(const QString &key, const QString &hint);
     void reverseRouteClicked();
+    // Ctrl+A and Ctrl+V, after the Select tool was picked.
+    void selectAllChosen();
+    void pasteChosen();
     void routeShownChanged(bool shown);
 
 private:
     void addTools(QWidget *window);
+    void addSelectKeys(QWidget *window);
 
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

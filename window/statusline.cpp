@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <bit>
 
 namespace mobrex {
@@ -59,6 +60,14 @@ void StatusLine::showMessage(const QString &text, int timeoutMs)
     showCurrent();
 }
 
+void StatusLine::showHint(const QString &text)
+{
+    if (text == m_hint)
+        return;
+    m_hint = text;
+    showToolPart();
+}
+
 void StatusLine::showPosition(const QString &text)
 {
     m_cell.reset();
@@ -76,9 +85,20 @@ void StatusLine::showCell(const MapGrid &grid, int x, int y)
 
 void StatusLine::showTool(const QString &text)
 {
+    m_toolName = text;
+    showToolPart();
+}
+
+void StatusLine::showToolPart()
+{
+    const QString text = m_hint.isEmpty() ? m_toolName : m_hint;
     m_tool->setFullText(text);
+    int part = text.isEmpty() ? 0 : ToolWidth;
+    if (!m_hint.isEmpty())
+        part = std::clamp(m_tool->fontMetrics().horizontalAdvance(m_hint) + 8, ToolWidth, (width() - PositionWidth) / 2);
+    m_tool->setGeometry(width() - part, 0, std::max(part - 4, 0), Height);
     // Without a tool the notices have the line's rest to themselves.
-    m_label->resize(width() - PositionWidth - (text.isEmpty() ? 4 : ToolWidth + 4), Height);
+    m_label->resize(width() - PositionWidth - (part == 0 ? 4 : part + 4), Height);
 }
 
 QString StatusLine::text() const

@@ -39,6 +39,11 @@ public:
     // refused action's reason, a short confirmation).
     void showMessage(const QString &text, int timeoutMs = MessageMs);
     static constexpr int MessageMs = 5000;
+    // What a click would do where the pointer is, in the tool's part in
+    // place of the tool's name, which it widens as far as it needs, up to
+    // half of the line past the position; empty: the tool's name again.
+    // Apart from the notices, so that neither hides the other.
+    void showHint(const QString &text);
 
     // Where the pointer is; an empty text when it is over nothing that has
     // a position.
@@ -47,7 +52,7 @@ public:
     // after every change of the map, it makes its text only when the cell,
     // its value or the flags on it differ from those shown.
     void showCell(const MapGrid &grid, int x, int y);
-    // The active tool and its hint, at the right end; empty for none.
+    // The active tool and its key, at the right end; empty for none.
     void showTool(const QString &text);
 
     // What the middle part (notices and messages) says now, whole however
@@ -63,6 +68,9 @@ public:
 
 private:
     void showCurrent();
+    // The tool's part: the hint, else the tool's name; the notices take
+    // the rest of the line.
+    void showToolPart();
 
     // What the position part's cell text is made of.
     struct ShownCell
@@ -81,6 +89,8 @@ private:
     std::optional<ShownCell> m_cell; // the cell the position part shows
     QString m_notice;
     QString m_message;
+    QString m_toolName;
+    QString m_hint; // shown in the tool's part while there is one
     int m_messageSerial = 0;
 };
 

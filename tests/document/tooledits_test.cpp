@@ -39,6 +39,7 @@ struct EditCase
 TEST_F(ToolEdits, EachIsOneStepAnnouncedOnceAndUndoneWhole)
 {
     using Edit = MapGrid::RouteEdit;
+    using Region = MapGrid::RegionEdit;
     const EditCase cases[] = {
         {"rectangle", [](MapDocument &d) { return d.paintCells(CellShapes::rectangle({0, 0}, {15, 15}), 1, "R"); }},
         {"same value", [](MapDocument &d) { return d.paintCells(CellShapes::rectangle({5, 5}, {5, 5}), 0, "R"); }},
@@ -49,8 +50,17 @@ TEST_F(ToolEdits, EachIsOneStepAnnouncedOnceAndUndoneWhole)
         {"delete", [](MapDocument &d) { return d.deleteFlagAt(2, 1) == Edit::Changed; }},
         {"delete nothing", [](MapDocument &d) { return d.deleteFlagAt(9, 9) == Edit::Changed; }},
         {"reverse", [](MapDocument &d) { return d.reverseRoute(); }},
+        {"insert between", [](MapDocument &d) { return d.insertFlagAt(1, 9, 9) == Edit::Changed; }},
+        {"move cells", [](MapDocument &d) { return d.moveRegion({1, 1, 3, 1}, {0, 2}) == Region::Changed; }},
+        {"move refused", [](MapDocument &d) { return d.moveRegion({1, 1, 1, 1}, {-1, -1}) == Region::Changed; }},
+        {"rotate", [](MapDocument &d) { return d.turnRegion({1, 1, 3, 1}, CellBlock::Turn::RotateClockwise) == Region::Changed; }},
+        {"flip zeros", [](MapDocument &d) { return d.turnRegion({5, 5, 2, 2}, CellBlock::Turn::FlipTopBottom) == Region::Changed; }},
+        {"paste", [](MapDocument &d) { return d.placeCells({14, 14}, *CellBlock::fromText("1 1 1\n1 1 1\n")); }},
+        {"paste zeros", [](MapDocument &d) { return d.placeCells({5, 5}, *CellBlock::fromText("0 0\n")); }},
     };
-    const bool changes[] = {true, false, true, false, true, false, true, false, true};
+    const bool changes[] = {true, false, true, false, true, false, true, false, true,
+                            true, true, false, true, false, true, false};
+    ASSERT_EQ(std::size(changes), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         const MapState before = doc.state();

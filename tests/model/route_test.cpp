@@ -1,7 +1,7 @@
 // The flags as a route: insert, move and delete anywhere in the order, and
 // reverse it, each keeping the current number on the flag it named.
 
-#include "mapgrid.h"
+#include "routegrid.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +14,8 @@ using namespace mobrex;
 
 namespace {
 
-using Cell = std::pair<int, int>;
-using Route = std::vector<Cell>;
+using Cell = RouteCell;
 using Edit = MapGrid::RouteEdit;
-
-MapGrid withRoute(const Route &route, int16_t current)
-{
-    MapGrid grid;
-    for (auto [x, y] : route) {
-        grid.PlaceFlag(x, y);
-        grid.LimitFlagNr();
-    }
-    grid.setflagnr(current);
-    return grid;
-}
-
-Route routeOf(const MapGrid &grid)
-{
-    Route out;
-    for (const Flag &f : grid.flags())
-        if (!f.isEmpty())
-            out.emplace_back(int(f.x), int(f.y));
-    return out;
-}
 
 // Flags on (1, 1), (2, 1), ... (n, 1), wrapping to the next rows.
 Route line(int n)
@@ -47,7 +26,7 @@ Route line(int n)
     return out;
 }
 
-enum class Op { Insert, Move, Delete, Reverse };
+enum class Op { Insert, InsertAt, Move, Delete, Reverse };
 
 struct RouteCase
 {
@@ -55,7 +34,7 @@ struct RouteCase
     Route route;
     int16_t current;
     Op op;
-    int nr, x, y; // nr for Move only
+    int nr, x, y; // nr for InsertAt and Move only
     Edit result;
     Route after;
     int16_t currentAfter;
@@ -78,6 +57,7 @@ TEST_P(RouteEdits, ChangeTheOrderAndKeepTheCurrentFlag)
     Edit result = Edit::Changed;
     switch (c.op) {
     case Op::Insert: result = grid.insertFlag(c.x, c.y); break;
+    case Op::InsertAt: result = grid.insertFlagAt(int16_t(c.nr), c.x, c.y); break;
     case Op::Move: result = grid.moveFlag(int16_t(c.nr), c.x, c.y); break;
     case Op::Delete: result = grid.deleteFlagAt(c.x, c.y); break;
     case Op::Reverse: result = grid.reverseRoute() ? Edit::Changed : Edit::Unchanged; break;
@@ -128,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"InsertIntoAFullTable", line(64), 10, Op::Insert, 0, 9, 9, Edit::TableFull, line(64), 10},
         RouteCase{"InsertOnTheCross", five, 2, Op::Insert, 0, 0, 0, Edit::OnCross, five, 2},
         RouteCase{"InsertBesideTheSameCell", five, 2, Op::Insert, 0, 2, 1, Edit::BesideSame, five, 2},
+        RouteCase{"InsertBetweenTwoFlagsKeepsTheCurrentFlag", five, 3, Op::InsertAt, 2, 9, 9, Edit::Changed,
+                  with(five, 2, {9, 9}), 4},
+        RouteCase{"InsertBetweenBehindTheCurrentFlag", five, 1, Op::InsertAt, 2, 9, 9, Edit::Changed,
+                  with(five, 2, {9, 9}), 1},
+        RouteCase{"InsertBetweenAsTheNewStart", five, 0, Op::InsertAt, 0, 9, 9, Edit::Changed, with(five, 0, {9, 9}), 1},
+        RouteCase{"InsertBetweenAfterTheLast", five, 5, Op::InsertAt, 5, 9, 9, Edit::Changed, with(five, 5, {9, 9}), 6},
+        RouteCase{"InsertBetweenOnTheCellOfOne", five, 3, Op::InsertAt, 2, 3, 1, Edit::BesideSame, five, 3},
+        RouteCase{"InsertBetweenOnTheCross", five, 3, Op::InsertAt, 2, 0, 0, Edit::OnCross, five, 3},
+        RouteCase{"InsertBetweenPastTheEnd", five, 3, Op::InsertAt, 6, 9, 9, Edit::NoFlag, five, 3},
+        RouteCase{"InsertBetweenIntoAFullTable", line(64), 3, Op::InsertAt, 2, 9, 9, Edit::TableFull, line(64), 3},
         RouteCase{"MoveTheFirst", five, 4, Op::Move, 0, 9, 9, Edit::Changed, replaced(five, 0, {9, 9}), 4},
         RouteCase{"MoveOneInTheMiddle", five, 0, Op::Move, 2, 9, 9, Edit::Changed, replaced(five, 2, {9, 9}), 0},
         RouteCase{"MoveTheLast", five, 5, Op::Move, 4, 9, 9, Edit::Changed, replaced(five, 4, {9, 9}), 5},

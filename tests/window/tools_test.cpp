@@ -1,9 +1,10 @@
 // The grid's tools through the window, with real mouse and key events: each
 // gesture one undo step, Escape dropping a drag, the tools' keys left to a
-// tile box that takes typing, and the route drawn over the grid only when
-// asked for, never into its picture.
+// tile box that takes typing, the route drawn over the grid only when
+// asked for, never into its picture, and the Route tool's word on what a
+// click would insert.
 
-#include "mainformtest.h"
+#include "toolstest.h"
 #include "toolregistry.h"
 
 #include <QAction>
@@ -17,71 +18,6 @@
 
 namespace mobrex::test {
 namespace {
-
-class Tools : public MainFormTest
-{
-protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        ASSERT_TRUE(makeActiveForm());
-        grid = ui(*form).MapEdit1;
-        grid->setFocus();
-    }
-
-public:
-    using MainFormTest::openMap;
-
-    void send(QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held,
-              Qt::KeyboardModifiers mods = {})
-    {
-        const QPointF at(20 * cell.x() + 10, 20 * cell.y() + 10);
-        QMouseEvent event(type, at, grid->mapToGlobal(at), button, held, mods);
-        QApplication::sendEvent(grid, &event);
-    }
-    void press(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
-    {
-        send(QEvent::MouseButtonPress, cell, b, b, mods);
-    }
-    void moveTo(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
-    {
-        send(QEvent::MouseMove, cell, Qt::NoButton, b, mods);
-    }
-    void release(QPoint cell, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
-    {
-        send(QEvent::MouseButtonRelease, cell, b, Qt::NoButton, mods);
-    }
-    void drag(QPoint from, QPoint to, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
-    {
-        press(from, b, mods);
-        moveTo((from + to) / 2, b, mods);
-        moveTo(to, b, mods);
-        release(to, b, mods);
-    }
-    void clickCell(QPoint cell, Qt::MouseButton b = Qt::LeftButton) { drag(cell, cell, b); }
-    void key(int k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods); }
-
-    MapDocument &stack() { return document(*form); }
-    const MapGrid &model() { return document(*form).grid(); }
-    int cellsWith(int32_t value)
-    {
-        int n = 0;
-        for (const auto &column : model().cells())
-            n += int(std::count(column.begin(), column.end(), value));
-        return n;
-    }
-    std::vector<std::pair<int, int>> route()
-    {
-        std::vector<std::pair<int, int>> out;
-        for (const Flag &f : model().flags())
-            if (!f.isEmpty())
-                out.emplace_back(int(f.x), int(f.y));
-        return out;
-    }
-    QString statusText() { return form->statusLine().text(); }
-
-    MapEdit *grid = nullptr;
-};
 
 using Route = std::vector<std::pair<int, int>>;
 
@@ -310,6 +246,61 @@ TEST_F(Tools, TheToolsKeysAreTypingWhileATileBoxHasTheFocus)
     grid->setFocus();
     key(Qt::Key_F);
     EXPECT_EQ(grid->tool(), QStringLiteral("fill"));
+}
+
+TEST_F(Tools, ARouteDragFromALinesMiddleInsertsAFlagBetweenItsTwoFlags)
+{
+    key(Qt::Key_T);
+    clickCell({2, 5});
+    clickCell({8, 5});
+    const int steps = stack().stepIndex();
+    drag({5, 5}, {5, 8}); // the arrowhead lies in the middle of cell (5, 5)
+    EXPECT_EQ(map(), "| 2,5 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 1);
+    EXPECT_EQ(ui(*form).NoFlags->text(), QStringLiteral("Total Flags: 3"));
+
+    // The middle of the line from (2, 5) to (5, 8) lies on the lines between
+    // cells: the insert takes the cell of the release alone.
+    const QPointF middle(80.5, 140.5);
+    dragFrom(middle, {2, 5}); // onto the flag before: refused as an insert is
+    EXPECT_TRUE(line().text().contains(QStringLiteral("same cell"))) << line().text().toStdString();
+    dragFrom(middle, {0, 0});
+    EXPECT_TRUE(line().text().contains(QStringLiteral("(0, 0)"))) << line().text().toStdString();
+    EXPECT_EQ(map(), "| 2,5 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 1);
+    dragFrom(middle, {4, 9});
+    EXPECT_EQ(map(), "| 2,5 4,9 5,8 8,5");
+    EXPECT_EQ(stack().stepIndex(), steps + 2);
+    click(*form, QStringLiteral("undo"));
+    click(*form, QStringLiteral("undo"));
+    EXPECT_EQ(map(), "| 2,5 8,5");
+}
+
+TEST_F(Tools, OverAnEmptyCellTheRouteToolSaysWhatAClickWouldInsert)
+{
+    writeFile(QStringLiteral("Race2.Map"), RaceMap(2).bytes); // flags on (1, 1) and (2, 2)
+    openMap(QStringLiteral("Race2.Map"));
+    key(Qt::Key_T);
+    moveTo({6, 6}, Qt::NoButton);
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 0, before the start"));
+    ui(*form).CurFlagSB->setValue(2);
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 2, after the last")) << "asked again after the change";
+    ui(*form).CurFlagSB->setValue(1);
+    moveTo({7, 6}, Qt::NoButton);
+    EXPECT_EQ(line().toolText(), QStringLiteral("click: new flag 1, between flags 0 and 1"));
+    moveAt({40.5, 40.5}); // the arrowhead between (1, 1) and (2, 2), on the lines
+    EXPECT_EQ(line().toolText(), QStringLiteral("drag: new flag 1, between flags 0 and 1"));
+    moveTo({1, 1}, Qt::NoButton); // a flag's cell: nothing to say
+    EXPECT_EQ(line().toolText(), QStringLiteral("Route (T)"));
+    moveTo({0, 0}, Qt::NoButton);
+    EXPECT_TRUE(line().toolText().contains(QStringLiteral("cross")));
+    clickCell({0, 0}); // refused in the notices' part, the hint beside it
+    EXPECT_TRUE(line().text().contains(QStringLiteral("(0, 0)")));
+    EXPECT_TRUE(line().toolText().contains(QStringLiteral("cross")));
+    clickCell({6, 6});
+    EXPECT_EQ(map(), "| 1,1 6,6 2,2");
+    leaveGrid();
+    EXPECT_EQ(line().toolText(), QStringLiteral("Route (T)"));
 }
 
 } // namespace
