@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     recovery.start(options.map);
     recovery.writeOnEveryWayOut();
     // A second editor opens beside the first, not over it.
-    const mobrex::WindowSlot slot(QDir::tempPath() + QStringLiteral("/mobrex-windows"));
+    const mobrex::WindowSlot slot(mobrex::WindowSlot::defaultFolder());
     if (slot.number() > 0) {
         const QRect screen = form.screen()->availableGeometry();
         form.move(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset());

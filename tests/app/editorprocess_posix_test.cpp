@@ -5,6 +5,7 @@
 #include "recoverysessionfixture.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -57,17 +58,19 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         return env;
     }
     QString editorFolder() const { return dir.filePath(QStringLiteral("data/Mobrex/recovery")); }
 
-    // The editor started on the display, and one cell painted in it.
-    void startAndPaint(int x, int y)
+    // The editor started on the display with arguments, and one cell painted
+    // in it.
+    void startAndPaint(int x, int y, const QStringList &arguments = {})
     {
         editor.setProcessEnvironment(environment());
         editor.setWorkingDirectory(dir.path());
         editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        editor.start(QStringLiteral(MOBREX_EDITOR), {});
+        editor.start(QStringLiteral(MOBREX_EDITOR), arguments);
         ASSERT_TRUE(editor.waitForStarted());
         const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Mobrex")}).split('\n').value(0);
         ASSERT_FALSE(window.isEmpty());
@@ -84,6 +87,12 @@ protected:
         tool.start(QStringLiteral("xdotool"), arguments);
         tool.waitForFinished(10000);
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The recent maps as the editor's settings file holds them.
+    QStringList recentMapsOnDisk() const
+    {
+        return QSettings(dir.filePath(QStringLiteral("config/Mobrex/Mobrex.conf")), QSettings::IniFormat).value(QStringLiteral("recentMaps")).toStringList();
     }
 
     // What the next start would bring back.
@@ -116,13 +125,17 @@ TEST_F(EditorProcessTest, EverySignalThatEndsTheEditorWritesTheCopyFirst)
     int x = 2;
     for (const auto &s : signals_) {
         SCOPED_TRACE(s.name);
-        startAndPaint(x, 4);
+        QFile::remove(dir.filePath(QStringLiteral("config/Mobrex/Mobrex.conf")));
+        startAndPaint(x, 4, {mapPath()});
         QTest::qWait(300);
         ASSERT_EQ(::kill(pid_t(editor.processId()), s.signal), 0);
         ASSERT_TRUE(editor.waitForFinished(10000));
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(editor.exitCode(), 128 + s.signal);
         EXPECT_EQ(paintedInTheCopy(x, 4), 1) << QDir(editorFolder()).entryList().join(' ').toStdString();
+        // The map opened at the start is in the recent maps, written on the
+        // way out if not before.
+        EXPECT_EQ(recentMapsOnDisk(), QStringList{mapPath()});
         ++x;
     }
 }
