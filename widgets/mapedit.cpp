@@ -133,6 +133,9 @@ template <class Mark>
 void markChangedCells(const MapGrid &drawn, const MapGrid &now, Mark mark)
 {
     for (int x = 0; x < MapGrid::Size; ++x) {
+        // Most columns are as drawn: each compared whole first.
+        if (drawn.cells()[x] == now.cells()[x])
+            continue;
         for (int y = 0; y < MapGrid::Size; ++y) {
             if (drawn.cells()[x][y] != now.cells()[x][y])
                 mark(x, y);

@@ -271,6 +271,7 @@ void MainForm::showCurrentFlag(const FlagStatus &flags)
     m_showing = wasShowing;
     m_ui.CurFlagNr->setText(Captions::currentFlag(flags.current));
     m_ui.FlagXY->setText(Captions::flagCell(flags.x, flags.y));
+    m_shownFlags.reset();
     m_ui.MapEdit1->RefreshFlags();
 }
 
@@ -278,11 +279,16 @@ void MainForm::showCurrentFlag(const FlagStatus &flags)
 // it moves, with its own handler's effects.
 void MainForm::showFlagCount(const FlagStatus &flags)
 {
+    // Every edit of the grid ends here, and most leave the flags as they
+    // are shown: their three texts are not made again then.
+    if (m_shownFlags == flags)
+        return;
     m_ui.NoFlags->setText(Captions::totalFlags(flags.count));
     m_ui.CurFlagNr->setText(Captions::currentFlag(flags.current));
     if (m_ui.CurFlagSB->value() != flags.current)
         showCurrentFlag(flags);
     m_ui.FlagXY->setText(Captions::flagCell(flags.x, flags.y));
+    m_shownFlags = flags;
 }
 
 // The window keeps the file name and the modified state the document last

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -136,6 +137,7 @@ private:
     QString m_startupWarning;
     QString m_gameFolder; // absolute: where the tileset list was read
     bool m_showing = false; // the controls are being set to the document's values
+    std::optional<FlagStatus> m_shownFlags; // what the flag labels show, when known
 };
 
 } // namespace mobrex
