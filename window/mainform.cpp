@@ -301,7 +301,9 @@ void MainForm::updateTitle(const QString &name, bool modified)
         setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
     else
         setWindowTitle(ShownName::inTitle(ShownName::fileName(name)) + QStringLiteral("[*] \u2014 Mobrex"));
-    setWindowModified(modified);
+    // Setting it sends the title to the window system again, even unchanged.
+    if (modified != isWindowModified())
+        setWindowModified(modified);
 }
 
 // --- Handlers of the controls ---------------------------------------------
