@@ -1,3 +1,4 @@
+#include "drawnstyle.h"
 #include "gamefolder.h"
 #include "hostsystem.h"
 #include "mainform.h"
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // Before any widget: the toolbar asks the style for its extension arrow
+    // as it is made.
+    QApplication::setStyle(new mobrex::DrawnStyle);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;

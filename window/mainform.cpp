@@ -31,7 +31,6 @@ namespace {
 // controls are laid out once, in the window's font.
 QWidget *prepareWindow(QWidget *window)
 {
-    window->setWindowIcon(WindowIcon());
     window->setFixedSize(MainFormLayout::ClientWidth, MainFormLayout::ClientHeight + StatusLine::Height);
     // Small enough that every caption fits its label, the two lines of the
     // flag deletion hint included.
@@ -424,6 +423,17 @@ void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_commands.windowShown();
+}
+
+void MainForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon once the window is on screen: drawn at four sizes and sent
+    // to the window system, it held the first picture back by a millisecond.
+    if (!m_iconSet) {
+        m_iconSet = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(WindowIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 // --- The desktop around the map -------------------------------------------
