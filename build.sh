@@ -22,10 +22,12 @@ fi
 # The second line serves the packaging test: the Debian package with its
 # computed dependencies (dpkg-dev, file), and the checks of the desktop
 # entry, the AppStream data and the MIME type. The third serves the tests
-# that end the editor itself on a display of its own (a click in its grid).
+# that end the editor itself on a display of its own (a click in its grid),
+# and bench/run.sh (its X column; valgrind and strace count instructions and
+# disk syncs).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
           dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
-          xvfb xdotool)
+          xvfb xdotool valgrind strace)
 
 # Whether Qt has a screen to open the window on: a display of X11 or
 # Wayland, or a platform plugin that needs none. Without one Qt aborts with a
