@@ -62,9 +62,13 @@ MapDelta::MapDelta(const MapState &inDocument, const MapState &other)
                 entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
         }
     }
-    for (int k = 0; k < NumberCount; ++k) {
-        if (number(inDocument, k) != number(other, k))
-            entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+    // Most steps change cells only: the numbers are compared one by one
+    // only when they differ at all.
+    if (!(static_cast<const MapSettings &>(inDocument) == static_cast<const MapSettings &>(other))) {
+        for (int k = 0; k < NumberCount; ++k) {
+            if (number(inDocument, k) != number(other, k))
+                entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+        }
     }
     setEntries(std::move(entries));
     for (int box = 0; box < 4; ++box) {

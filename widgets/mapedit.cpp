@@ -2,6 +2,7 @@
 
 #include "pentool.h"
 #include "routepicture.h"
+#include "screenpicture.h"
 #include "toolregistry.h"
 
 #include <QKeyEvent>
@@ -225,6 +226,14 @@ void MapEdit::paintEvent(QPaintEvent *event)
     // Moved to a screen of another scale: the same picture, drawn anew for it.
     if (m_picture.devicePixelRatio() != devicePixelRatioF())
         Refresh();
+    // The picture alone (the Pen draws nothing over it, the route is hidden)
+    // goes into the window's backing store as it is, without a painter.
+    QPoint offset;
+    const ScreenPicture screen(this, redirected(&offset), offset);
+    if (m_active == m_pen && !m_routeShown && screen.putsBack(m_picture)) {
+        screen.putBack(m_picture, event->region());
+        return;
+    }
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = m_picture.devicePixelRatio();

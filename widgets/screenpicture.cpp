@@ -36,6 +36,18 @@ void ScreenPicture::copyTo(QImage &picture, const QRegion &region) const
         copy.drawImage(r.topLeft(), *m_screen, r.translated(m_rect.topLeft()));
 }
 
+bool ScreenPicture::putsBack(const QImage &picture) const
+{
+    if (!m_screen || picture.size() != m_rect.size() || picture.devicePixelRatio() != 1.0)
+        return false;
+    // An RGB32 picture is opaque, 0xffRRGGBB: the same bytes in any 32-bit
+    // format with alpha.
+    const QImage::Format screen = m_screen->format();
+    return picture.format() == screen
+        || (picture.format() == QImage::Format_RGB32
+            && (screen == QImage::Format_ARGB32_Premultiplied || screen == QImage::Format_ARGB32));
+}
+
 void ScreenPicture::putBack(const QImage &picture, const QRegion &region) const
 {
     // Row by row into the backing store, which this paint is drawing: a

@@ -29,8 +29,10 @@ public:
     // A picture of the widget's size and the screen's format.
     QImage blankPicture() const;
 
-    // Puts region of picture (one copyTo filled) back, byte for byte.
+    // Puts region of picture (one copyTo filled, or any of the widget's size
+    // and the screen's format, for which putsBack holds) back, byte for byte.
     void putBack(const QImage &picture, const QRegion &region) const;
+    bool putsBack(const QImage &picture) const;
 
 private:
     const QImage *m_screen = nullptr;

@@ -32,7 +32,7 @@ bool surelyFits(const QFontMetrics &metrics, const QString &line, int width)
 
 } // namespace
 
-ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+ElidedLabel::ElidedLabel(QWidget *parent) : TextLabel(QString(), parent)
 {
     setTextFormat(Qt::PlainText);
 }
@@ -47,13 +47,13 @@ void ElidedLabel::setFullText(const QString &text)
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    QLabel::resizeEvent(event);
+    TextLabel::resizeEvent(event);
     fit();
 }
 
 void ElidedLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    TextLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit();
 }
@@ -67,7 +67,7 @@ void ElidedLabel::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLabel::mouseReleaseEvent(event);
+    TextLabel::mouseReleaseEvent(event);
 }
 
 void ElidedLabel::fit()
