@@ -23,10 +23,12 @@ fi
 # computed dependencies (dpkg-dev, file), and the checks of the desktop
 # entry, the AppStream data and the MIME type. The third serves the tests
 # that end the editor itself on a display of its own (a click in its grid),
-# and read its title and pixels back from the X server (libxcb).
+# and read its title and pixels back from the X server (libxcb), and
+# bench/run.sh (its X column; valgrind and strace count instructions and
+# disk syncs).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
           dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
-          xvfb xdotool libxcb1-dev)
+          xvfb xdotool libxcb1-dev valgrind strace)
 
 # Whether Qt has a screen to open the window on: a display of X11 or
 # Wayland, or a platform plugin that needs none. Without one Qt aborts with a

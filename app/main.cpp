@@ -1,3 +1,4 @@
+#include "drawnstyle.h"
 #include "gamefolder.h"
 #include "hostsystem.h"
 #include "mainform.h"
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // Before any widget: the toolbar asks the style for its extension arrow
+    // as it is made.
+    QApplication::setStyle(new mobrex::DrawnStyle);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;
@@ -129,7 +133,7 @@ int main(int argc, char **argv)
     recovery.start(options.map);
     recovery.writeOnEveryWayOut();
     // A second editor opens beside the first, not over it.
-    const mobrex::WindowSlot slot(QDir::tempPath() + QStringLiteral("/mobrex-windows"));
+    const mobrex::WindowSlot slot(mobrex::WindowSlot::defaultFolder());
     if (slot.number() > 0) {
         const QRect screen = form.screen()->availableGeometry();
         form.move(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset());

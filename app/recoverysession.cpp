@@ -14,7 +14,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace mobrex {
+
+namespace {
+
+std::atomic<RecoverySession *> sessionAtExit{nullptr};
+
+} // namespace
 
 RecoverySession::RecoverySession(MainForm &form, const QString &folder, QObject *parent)
     : QObject(parent)
@@ -22,7 +31,7 @@ RecoverySession::RecoverySession(MainForm &form, const QString &folder, QObject 
     , m_keeper(form.document(), folder)
 {
     form.installEventFilter(this);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_keeper, &RecoveryKeeper::writeNow);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RecoverySession::writeAll);
     connect(&m_keeper, &RecoveryKeeper::cannotKeep, this, [this](const QString &error) {
         note(QStringLiteral("Unsaved changes cannot be kept in case the editor closes or dies (%1); save the map to keep them.").arg(error));
     });
@@ -43,7 +52,23 @@ RecoverySession::RecoverySession(MainForm &form, const QString &folder, QObject 
     }
 }
 
-RecoverySession::~RecoverySession() = default;
+RecoverySession::~RecoverySession()
+{
+    RecoverySession *self = this;
+    sessionAtExit.compare_exchange_strong(self, nullptr);
+}
+
+void RecoverySession::writeAll()
+{
+    m_keeper.writeNow();
+    m_form.settings().writeNow();
+}
+
+void RecoverySession::writeAllAtExit()
+{
+    if (RecoverySession *session = sessionAtExit.exchange(nullptr))
+        session->writeAll();
+}
 
 QString RecoverySession::waitingNotice(qsizetype count, bool more) const
 {
@@ -108,9 +133,14 @@ void RecoverySession::note(const QString &text)
 
 void RecoverySession::writeOnEveryWayOut()
 {
-    m_keeper.writeAtExit();
+    if (sessionAtExit.exchange(this) == nullptr) {
+        static bool registered = false;
+        if (!registered)
+            std::atexit(&RecoverySession::writeAllAtExit);
+        registered = true;
+    }
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::commitDataRequest, &m_keeper, &RecoveryKeeper::writeNow);
+        connect(gui, &QGuiApplication::commitDataRequest, this, &RecoverySession::writeAll);
     const int fd = HostSystem::exitRequestDescriptor();
     if (fd < 0 || m_exitRequests)
         return;
@@ -119,7 +149,7 @@ void RecoverySession::writeOnEveryWayOut()
         const int signal = HostSystem::takeExitRequest(fd);
         if (signal < 0)
             return;
-        m_keeper.writeNow();
+        writeAll();
         QCoreApplication::exit(128 + signal);
     });
 }
@@ -127,7 +157,7 @@ void RecoverySession::writeOnEveryWayOut()
 bool RecoverySession::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_form && event->type() == QEvent::Close)
-        m_keeper.writeNow();
+        writeAll();
     return QObject::eventFilter(watched, event);
 }
 

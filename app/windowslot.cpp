@@ -1,21 +1,41 @@
 #include "windowslot.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace mobrex {
 
+QString WindowSlot::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 WindowSlot::WindowSlot(const QString &folder)
 {
-    QDir().mkpath(folder);
+    if (folder.isEmpty())
+        return;
     for (int slot = 0; slot < Slots; ++slot) {
-        auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("mobrex-window-%1.lock").arg(slot)));
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
-            m_lock = std::move(lock);
+        const QByteArray path = HostSystem::systemPath(QDir(folder).filePath(QStringLiteral("mobrex-window-%1.lock").arg(slot)));
+        const HostSystem::FileLock lock = HostSystem::lockFile(path);
+        switch (lock.state) {
+        case HostSystem::FileLock::State::Taken:
+            m_lock = lock;
+            m_path = path;
             m_number = slot;
+            return;
+        case HostSystem::FileLock::State::Held:
+            break;
+        case HostSystem::FileLock::State::CannotLock:
+            // Nothing can be known of the other editors here.
             return;
         }
     }
+    m_number = Slots - 1;
+}
+
+WindowSlot::~WindowSlot()
+{
+    HostSystem::unlockFile(m_lock, m_path);
 }
 
 } // namespace mobrex

@@ -12,7 +12,10 @@
 #   bench/run.sh --instructions   instructions per mouse event and per open,
 #                                 counted under callgrind, in both columns
 #                                 (where the processor's counter is missing,
-#                                 as on most virtual machines)
+#                                 as on most virtual machines), the start-up's
+#                                 instructions to the first picture against the
+#                                 empty window's, and the disk syncs (strace)
+#                                 of a start and of the opens
 #   bench/run.sh --smoke          every benchmark once, as briefly as it goes,
 #                                 headless only, in the normal build dir
 #                                 (build/); fails when a benchmark crashes or
@@ -21,6 +24,10 @@
 #                                 --benchmark_filter=MainForm
 #
 # Without Xvfb the X column and the start-up are skipped, and the run says so.
+# Every program runs with a home, a temporary folder and a runtime folder of
+# its own, so that nothing of the user's (recent maps, recovery copies, other
+# editors) and no other program's files reach the figures. A full run ends
+# with the instructions and syncs of --instructions (callgrind, strace).
 # MOBREX_BENCH_BUILD_DIR and MOBREX_BUILD_DIR choose the two build dirs,
 # MOBREX_BENCH_REPETITIONS the repetitions of a full run (default 10),
 # MOBREX_STARTUP_ROUNDS the rounds of the start-up comparison (default 31),
@@ -48,8 +55,19 @@ fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build_dir" "${configure[@]}"
 fi
+# Absolute: the programs are started from folders of their own.
+build_dir="$(cd "$build_dir" && pwd)"
 
 bench="$build_dir/bench/mobrex_bench"
+
+# A home, a temporary folder and a runtime folder under $1 for every program
+# started from here on.
+isolate() {
+    mkdir -p "$1/home" "$1/tmp" "$1/runtime"
+    chmod 700 "$1/runtime"
+    export HOME="$1/home" TMPDIR="$1/tmp" XDG_RUNTIME_DIR="$1/runtime"
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+}
 # The benchmarks that run on X too: what the user's mouse and the open
 # command cost there, the picture's trip to the server included.
 x_filter='^BM_(MainForm_(MoveChangingNothing|PressPaintingACell|CtrlPressPlacingAFlag|Open)|XServer_RoundTrip)(/|$)'
@@ -62,6 +80,9 @@ if [ $mode = smoke ]; then
     # One short round each: this checks that every benchmark still runs, not
     # how fast. A benchmark that fails marks itself with error_occurred.
     results="$build_dir/bench/smoke-results.json"
+    own="$(mktemp -d "${TMPDIR:-/tmp}/mobrex-bench.XXXXXX")"
+    trap 'rm -rf "$own"' EXIT
+    isolate "$own"
     "$bench" --benchmark_min_time=0.001 --benchmark_out="$results" --benchmark_out_format=json "$@"
     if grep -q '"error_occurred": true' "$results"; then
         echo "bench/run.sh: a benchmark reported an error" >&2
@@ -88,6 +109,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+isolate "$work"
 x_display=""
 if command -v Xvfb >/dev/null 2>&1; then
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -124,14 +146,40 @@ if [ $mode = startup ]; then
     exit 0
 fi
 
-if [ $mode = instructions ]; then
-    if ! command -v valgrind >/dev/null 2>&1; then
-        echo "bench/run.sh --instructions: valgrind is not installed" >&2
-        exit 1
-    fi
+# Instructions from the program's start to its first picture handed to the
+# X server (callgrind stops counting at the first QBackingStore::flush),
+# every thread counted; the program is ended a few seconds later.
+startup_instructions() {
+    local program="$1" out="$work/callgrind.startup.$2"
+    local game="$work/game.$2"
+    mkdir -p "$game" && cp "$here/sample/tilelist.txt" "$game/"
+    (cd "$game" && DISPLAY="$x_display" QT_QPA_PLATFORM=xcb timeout -s TERM 20 \
+        valgrind --tool=callgrind --callgrind-out-file="$out" --dump-after='QBackingStore::flush*' \
+        "$program" >"$out.log" 2>&1) || true
+    local first
+    first=$(ls "$out".* 2>/dev/null | grep -v '\.log$' | sort -t. -k3 -n | head -n 1)
+    [ -n "$first" ] && sed -n 's/^totals: *//p' "$first" | head -n 1
+}
+
+# The disk syncs (fdatasync, fsync, sync_file_range, syncfs, sync) a start
+# makes: the editor started on the sample's game folder, ended by SIGTERM
+# three seconds later (long after its first picture); and those of the
+# opens, as the open benchmark's run of $1 rounds makes more than its run of
+# one round (the window's start and end are the same in both).
+syncs() {
+    local log="$work/strace.$1"
+    shift
+    strace -f -qq -o "$log" -e trace=fdatasync,fsync,sync_file_range,syncfs,sync "$@" >/dev/null 2>&1 || true
+    grep -c -E '(fdatasync|fsync|sync_file_range|syncfs|sync)\(' "$log" || true
+}
+
+run_instructions() {
     rounds="${MOBREX_BENCH_ROUNDS:-500}"
     printf '%-36s %18s %18s\n' "instructions per round ($rounds)" offscreen X
     for name in MoveChangingNothing PressPaintingACell CtrlPressPlacingAFlag Open; do
+        # An open is a hundred times a press: fewer rounds, the same figure.
+        local n=$rounds
+        [ $name = Open ] && n=$(( (rounds + 9) / 10 ))
         line=""
         for column in offscreen xcb; do
             if [ $column = xcb ] && [ -z "$x_display" ]; then
@@ -141,15 +189,46 @@ if [ $mode = instructions ]; then
             out="$work/callgrind.$name.$column"
             # Counted inside the timed rounds only: the window's start and
             # the benchmark's preparation are left out.
-            DISPLAY="$x_display" QT_QPA_PLATFORM=$column MOBREX_BENCH_ROUNDS="$rounds" \
+            DISPLAY="$x_display" QT_QPA_PLATFORM=$column MOBREX_BENCH_ROUNDS="$n" \
                 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*timedRounds*' \
                 "$bench" --benchmark_filter="^BM_MainForm_$name(/|$)" >"$out.log" 2>&1 ||
                 { cat "$out.log" >&2; exit 1; }
             total=$(sed -n 's/^totals: *//p' "$out" | head -n 1)
-            line="$line $(printf '%18d' $((total / rounds)))"
+            line="$line $(printf '%18d' $((total / n)))"
         done
         printf '%-36s%s\n' "BM_MainForm_$name" "$line"
     done
+    if [ -z "$x_display" ]; then
+        echo "bench/run.sh: no Xvfb, so no start-up instructions and no count of syncs"
+        return 0
+    fi
+    echo
+    editor=$(startup_instructions "$build_dir/app/mobrex" editor)
+    floor=$(startup_instructions "$build_dir/bench/mobrex_emptywindow" floor)
+    if [ -n "$editor" ] && [ -n "$floor" ]; then
+        printf 'start-up to the first picture: editor %d, empty window %d instructions: %s x (goal <= 1.3 x in time)\n' \
+            "$editor" "$floor" "$(awk -v e="$editor" -v f="$floor" 'BEGIN { printf "%.2f", e / f }')"
+    else
+        echo "bench/run.sh: the start-up was not counted (see $work/callgrind.startup.*.log)" >&2
+    fi
+    if ! command -v strace >/dev/null 2>&1; then
+        echo "bench/run.sh: strace is not installed (Debian: strace): the syncs are not counted"
+        return 0
+    fi
+    local game="$work/game.syncs"
+    mkdir -p "$game" && cp "$here/sample/tilelist.txt" "$game/"
+    start=$(cd "$game" && DISPLAY="$x_display" QT_QPA_PLATFORM=xcb syncs start timeout -s TERM 3 "$build_dir/app/mobrex")
+    one=$(QT_QPA_PLATFORM=offscreen MOBREX_BENCH_ROUNDS=1 syncs open1 "$bench" --benchmark_filter='^BM_MainForm_Open(/|$)')
+    many=$(QT_QPA_PLATFORM=offscreen MOBREX_BENCH_ROUNDS=200 syncs open200 "$bench" --benchmark_filter='^BM_MainForm_Open(/|$)')
+    echo "disk syncs: a start (to its end 3 s later) $start, 200 opens $((many - one)) (goal: none)"
+}
+
+if [ $mode = instructions ]; then
+    if ! command -v valgrind >/dev/null 2>&1; then
+        echo "bench/run.sh --instructions: valgrind is not installed" >&2
+        exit 1
+    fi
+    run_instructions
     exit 0
 fi
 
@@ -198,3 +277,10 @@ else
 fi
 
 run_startup
+if command -v valgrind >/dev/null 2>&1; then
+    echo
+    echo "Instructions (callgrind) and disk syncs (strace)"
+    run_instructions
+else
+    echo "bench/run.sh: valgrind is not installed: no instruction counts"
+fi

@@ -102,7 +102,19 @@ int main(int argc, char **argv)
 
     // Both programs alike: the X platform, no settings that would change one
     // of them, and a session bus that does not exist, so that neither spends
-    // its start-up trying to launch one.
+    // its start-up trying to launch one. A home, a temporary folder and a
+    // runtime folder of their own: nothing the user's programs left there
+    // (recent maps, recovery copies, other editors' window slots) and no
+    // file the user's programs write meanwhile reaches the figures.
+    for (const char *folder : {"home", "tmp", "runtime"}) {
+        fs::create_directory(scratch / folder, ec);
+        fs::permissions(scratch / folder, fs::perms::owner_all, ec);
+    }
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        unsetenv(name);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (scratch / "no-bus").string()).c_str(), 1);
     for (const char *name : {"QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",

@@ -23,6 +23,9 @@ void BM_MapEdit_Refresh(benchmark::State &state)
         edit.SetFlagY(nr, static_cast<int16_t>(j / 15));
     }
     edit.setflagnr(10);
+    // Whole every time: a picture that shows the grid already is otherwise
+    // left as it is.
+    edit.setPartialRedraw(false);
     for (auto _ : state) {
         edit.Refresh();
         benchmark::DoNotOptimize(edit.picture().constBits());

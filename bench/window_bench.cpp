@@ -10,6 +10,7 @@
 #include "mainform.h"
 #include "mainformprobe.h"
 #include "mapedit.h"
+#include "recoverysession.h"
 #include "serversync.h"
 
 #include <QApplication>
@@ -76,12 +77,14 @@ public:
 
 // The window on the (offscreen) screen, painted once, with the redraw that
 // start-up arms already done, so that nothing but the benchmark's own
-// events is left to run.
+// events is left to run. As main builds it: with the recovery session,
+// which follows every change of the document.
 struct ShownForm
 {
     GameFolder folder;
     FakeServices services;
     std::unique_ptr<MainForm> form;
+    std::unique_ptr<RecoverySession> recovery;
     std::unique_ptr<PaintCounter> gridPaints;
 
     // False, with the benchmark marked failed, when the window does not
@@ -93,6 +96,8 @@ struct ShownForm
             return false;
         }
         form = std::make_unique<MainForm>(services, folder.tilelist());
+        recovery = std::make_unique<RecoverySession>(*form, folder.dir.filePath(QStringLiteral("recovery")));
+        recovery->start(QString());
         gridPaints = std::make_unique<PaintCounter>(ui(*form).MapEdit1);
         form->show();
         if (!processUntil([&] { return gridPaints->paints > 0 && !timer(*form).isArmed(); })) {

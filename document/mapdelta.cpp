@@ -22,10 +22,11 @@ int16_t number(const MapState &s, int k)
     return s[Setting(k)];
 }
 
-// Cells hold what a map file holds, 16-bit numbers.
+// Cells hold what a map file holds, 16-bit numbers. Read from the array:
+// GetTile's rounding of a coordinate cost twenty times the comparison.
 int16_t cell(const MapState &s, int index)
 {
-    return static_cast<int16_t>(s.grid.GetTile(MapLimits::cellX(index), MapLimits::cellY(index)));
+    return static_cast<int16_t>(s.grid.cells()[MapLimits::cellX(index)][MapLimits::cellY(index)]);
 }
 
 void setCell(MapState &s, int index, int16_t value)
@@ -51,13 +52,23 @@ void setValue(MapState &s, uint16_t what, int16_t value)
 MapDelta::MapDelta(const MapState &inDocument, const MapState &other)
 {
     std::vector<Entry> entries;
-    for (int i = 0; i < Cells; ++i) {
-        if (cell(inDocument, i) != cell(other, i))
-            entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
+    // Column by column: a step changes a few cells, and equal columns are
+    // passed over whole.
+    for (int x = 0; x < MapGrid::Size; ++x) {
+        if (inDocument.grid.cells()[x] == other.grid.cells()[x])
+            continue;
+        for (int i = x * MapGrid::Size; i < (x + 1) * MapGrid::Size; ++i) {
+            if (cell(inDocument, i) != cell(other, i))
+                entries.push_back({static_cast<uint16_t>(i), cell(other, i)});
+        }
     }
-    for (int k = 0; k < NumberCount; ++k) {
-        if (number(inDocument, k) != number(other, k))
-            entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+    // Most steps change cells only: the numbers are compared one by one
+    // only when they differ at all.
+    if (!(static_cast<const MapSettings &>(inDocument) == static_cast<const MapSettings &>(other))) {
+        for (int k = 0; k < NumberCount; ++k) {
+            if (number(inDocument, k) != number(other, k))
+                entries.push_back({static_cast<uint16_t>(NumberBase + k), number(other, k)});
+        }
     }
     setEntries(std::move(entries));
     for (int box = 0; box < 4; ++box) {

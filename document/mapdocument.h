@@ -28,6 +28,8 @@ struct FlagStatus
     // Of a grid whose flag table has no gaps; count when it is known.
     static FlagStatus of(const MapGrid &grid);
     static FlagStatus of(const MapGrid &grid, int16_t count);
+
+    bool operator==(const FlagStatus &) const = default;
 };
 
 // The map being edited: its values, its grid, the file name the editor

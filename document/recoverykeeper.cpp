@@ -10,9 +10,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <atomic>
-#include <cstdlib>
-
 namespace mobrex {
 
 namespace {
@@ -42,8 +39,6 @@ bool plausibleMapName(const QString &fileName)
         || (QDir::isAbsolutePath(fileName) && PrintableName(fileName) == fileName
             && fileName.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive));
 }
-
-std::atomic<RecoveryKeeper *> keeperAtExit{nullptr};
 
 // How a copy differs from the file it names, for the list of waiting
 // copies: what a save would change in that file.
@@ -114,8 +109,6 @@ RecoveryKeeper::RecoveryKeeper(MapDocument &document, const QString &folder, QOb
 
 RecoveryKeeper::~RecoveryKeeper()
 {
-    RecoveryKeeper *self = this;
-    keeperAtExit.compare_exchange_strong(self, nullptr);
     m_disk.waitForDone();
     letGo();
 }
@@ -363,22 +356,6 @@ bool RecoveryKeeper::restore(const QString &path, QString *error)
     if (error)
         *error = why;
     return false;
-}
-
-void RecoveryKeeper::writeAtExit()
-{
-    if (keeperAtExit.exchange(this) == nullptr) {
-        static bool registered = false;
-        if (!registered)
-            std::atexit(&RecoveryKeeper::writeAtExitHandler);
-        registered = true;
-    }
-}
-
-void RecoveryKeeper::writeAtExitHandler()
-{
-    if (RecoveryKeeper *keeper = keeperAtExit.exchange(nullptr))
-        keeper->writeNow();
 }
 
 } // namespace mobrex

@@ -87,11 +87,6 @@ public:
     // map holds unsaved work.
     void writeNow();
 
-    // Writes the copy at once when the process ends through exit() (the
-    // window system's connection lost, where Qt ends the program without
-    // returning from the event loop). One keeper at a time.
-    void writeAtExit();
-
     QString folder() const { return m_folder; }
     // This editor's copy; empty while it has none.
     QString copyPath() const { return m_path; }
@@ -126,7 +121,6 @@ private:
     // file name that names no map is dropped, and given in droppedName.
     std::optional<RecoveryCopy> readCopy(const QString &path, QString *error, QString *droppedName = nullptr);
     void setAside(const QString &path, const QString &suffix, const QString &reason);
-    static void writeAtExitHandler();
 
     MapDocument &m_document;
     QString m_folder;

@@ -5,7 +5,7 @@
 namespace mobrex {
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : TextLabel(text, parent)
 {
 }
 
@@ -16,7 +16,7 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLabel::mousePressEvent(event);
+    TextLabel::mousePressEvent(event);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -29,7 +29,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
             emit clicked();
         return;
     }
-    QLabel::mouseReleaseEvent(event);
+    TextLabel::mouseReleaseEvent(event);
 }
 
 } // namespace mobrex

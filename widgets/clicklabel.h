@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "textlabel.h"
 
 namespace mobrex {
 
 // A label that reports a click of the left mouse button: pressed and
-// released on the label, as a button would count it.
-class ClickLabel : public QLabel
+// released on the label, as a button would count it. Repainted as cheaply
+// as the window's other labels (TextLabel).
+class ClickLabel : public TextLabel
 {
     Q_OBJECT
 

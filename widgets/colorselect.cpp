@@ -2,6 +2,7 @@
 
 #include "clicklabel.h"
 #include "colour.h"
+#include "keptscrollbar.h"
 #include "maplimits.h"
 #include "services.h"
 
@@ -40,7 +41,7 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
         palette.setColor(QPalette::WindowText, ColorFromRgb(captionColours[i]));
         lbl[i]->setPalette(palette);
 
-        Color[i] = new QScrollBar(Qt::Horizontal, this);
+        Color[i] = new KeptScrollBar(Qt::Horizontal, this);
         Color[i]->setGeometry(kBarLeft, i * kRowPitch, kWidth - kBarLeft, kRowHeight);
         Color[i]->setRange(MapLimits::ColourComponent.minimum, MapLimits::ColourComponent.maximum);
         Color[i]->setSingleStep(1);

@@ -1,8 +1,8 @@
 #include "groupframe.h"
 
-#include <QBackingStore>
+#include "screenpicture.h"
+
 #include <QPaintEvent>
-#include <QPainter>
 #include <QStyleOptionGroupBox>
 
 namespace mobrex {
@@ -29,55 +29,45 @@ GroupFrame::Look GroupFrame::look() const
     l.windowPalette = window()->palette().cacheKey();
     l.font = font();
     l.style = style();
-    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (const auto *frame = qobject_cast<const GroupFrame *>(w))
-            l.under.push_back(frame->m_generation);
+    l.under = generationsUnder(this);
     return l;
+}
+
+std::vector<int> GroupFrame::generationsUnder(const QWidget *widget)
+{
+    std::vector<int> under;
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (const auto *frame = qobject_cast<const GroupFrame *>(w))
+            under.push_back(frame->m_generation);
+    return under;
 }
 
 void GroupFrame::paintEvent(QPaintEvent *event)
 {
-    // Where this paint goes: the window's backing store when the window
-    // repaints, something else when the widget is rendered.
     QPoint offset;
-    QPaintDevice *device = redirected(&offset);
-    QBackingStore *store = window()->backingStore();
-    const bool onScreen = device && store && device == store->paintDevice() &&
-                          device->devType() == QInternal::Image && devicePixelRatioF() == 1.0;
-    if (!onScreen) {
+    const QPaintDevice *device = redirected(&offset);
+    const ScreenPicture screen(this, device, offset);
+    if (!screen.onScreen()) {
         QGroupBox::paintEvent(event);
         return;
     }
-    // The redirection moves the widget's origin to -offset on the device.
-    const QRect onDevice(-offset, size());
     const Look now = look();
-    if (!m_picture.isNull() && now == m_drawn) {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : event->region())
-            painter.drawImage(r.topLeft(), m_picture, r);
-        return;
-    }
-    QGroupBox::paintEvent(event);
-    const auto *screen = static_cast<const QImage *>(device);
-    // Only a paint of the whole frame leaves nothing of its children's
-    // earlier pixels in the copy. (QRegion::contains(QRect) says whether
-    // they overlap, not whether the region holds the rectangle.)
-    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
-    if (whole && screen->rect().contains(onDevice)) {
-        m_picture = screen->copy(onDevice);
+    if (!(now == m_drawn) || m_picture.isNull()) {
+        m_picture = screen.blankPicture();
+        m_held = QRegion();
         m_drawn = now;
         ++m_generation;
+    }
+    const QRegion missing = event->region() - m_held;
+    if (missing.isEmpty()) {
+        screen.putBack(m_picture, event->region());
         return;
     }
-    m_picture = QImage();
-    // Something changed without repainting the frame (a window that became
-    // inactive repaints nothing when its palette looks the same either
-    // way): ask once for a whole repaint, which takes the new picture.
-    if (!whole && !(now == m_asked)) {
-        m_asked = now;
-        update();
-    }
+    // The style draws the whole frame within the paint's region, the parts
+    // already held too; only the missing ones are new.
+    QGroupBox::paintEvent(event);
+    screen.copyTo(m_picture, missing);
+    m_held += missing;
 }
 
 } // namespace mobrex

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QImage>
+#include <QRegion>
 #include <QStyle>
 
 #include <vector>
@@ -14,18 +15,18 @@ namespace mobrex {
 // half of what a placed flag costs, a third of an open.
 //
 // The picture is what the window's own painting put on screen: the group
-// box paints itself as any does, and when that paint covered it whole, the
-// frame copies those pixels (its background and frame, before its children
-// paint over them) out of the window's backing store. From then on it puts
-// them back instead, byte for byte what the style would draw, as long as
-// nothing it was drawn from has changed: its state, size, place, title,
-// palette, font and style, and the pictures of the frames it lies on. When
-// one of them changes without the whole frame repainting (a window that
-// becomes inactive repaints nothing where its palette looks the same either
-// way), the frame paints as a plain group box and asks once for a whole
-// repaint, which takes the new picture. It assumes that no sibling lies
-// under it, as none does in the editor's window. Renders into anything other than the window's backing store, and
-// scaled screens, are painted by the style every time.
+// box paints itself as any does, and the frame copies the pixels it painted
+// (its background and frame, before its children paint over them) out of
+// the window's backing store, part by part as repaints come: a child that
+// repaints asks for its own part of the frame only. From then on each part
+// it holds is put back instead, byte for byte what the style would draw, as
+// long as nothing it was drawn from has changed: its state, size, place,
+// title, palette, font and style, and the pictures of the frames it lies
+// on. A change of any of them drops the picture, and the frame starts
+// again from what it paints next. It assumes that no sibling lies under
+// it, as none does in the editor's window. Renders into anything other
+// than the window's backing store, and scaled screens, are painted by the
+// style every time.
 class GroupFrame : public QGroupBox
 {
     Q_OBJECT
@@ -33,8 +34,11 @@ class GroupFrame : public QGroupBox
 public:
     explicit GroupFrame(const QString &title, QWidget *parent = nullptr);
 
-    // How often the picture was taken from the screen (for tests).
+    // How often the picture was started afresh (for tests).
     int pictureGeneration() const { return m_generation; }
+    // The pictureGeneration() of each frame widget lies on, nearest first:
+    // what a picture of widget copied off the screen holds of them.
+    static std::vector<int> generationsUnder(const QWidget *widget);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,8 +66,8 @@ private:
     Look look() const;
 
     QImage m_picture;
+    QRegion m_held; // the parts of m_picture taken from the screen
     Look m_drawn;
-    Look m_asked; // the last look a whole repaint was asked for
     int m_generation = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "pentool.h"
 #include "routepicture.h"
+#include "screenpicture.h"
 #include "selecttool.h"
 #include "toolregistry.h"
 
@@ -12,6 +13,8 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace mobrex {
 
@@ -126,15 +129,14 @@ void MapEdit::Refresh()
         m_picture = GridPicture::makeImage(ratio);
         m_drawnValid = false;
     }
-    // A picture that shows this very grid already is not drawn again: the
-    // start asks three times (the grid made, the first map shown, the
-    // window's first size) for one picture.
-    if (!m_drawnValid || !(m_drawn == grid())) {
+    if (!m_drawnValid || !m_partialRedraw) {
         GridPicture::drawAll(m_picture, grid());
         m_drawn = grid();
         m_drawnValid = true;
+        update();
+        return;
     }
-    update();
+    refreshChanged();
 }
 
 void MapEdit::RefreshFlags()
@@ -158,6 +160,9 @@ template <class Mark>
 void markChangedCells(const MapGrid &drawn, const MapGrid &now, Mark mark)
 {
     for (int x = 0; x < MapGrid::Size; ++x) {
+        // Most columns are as drawn: each compared whole first.
+        if (drawn.cells()[x] == now.cells()[x])
+            continue;
         for (int y = 0; y < MapGrid::Size; ++y) {
             if (drawn.cells()[x][y] != now.cells()[x][y])
                 mark(x, y);
@@ -187,9 +192,12 @@ void MapEdit::refreshChanged()
         Refresh();
         return;
     }
-    // A handful of cells change under the mouse; anything larger (a grid
-    // changed by other means since the last redraw) is redrawn whole.
-    constexpr int MostCells = 16;
+    // Only what differs from the picture is drawn and handed on to the
+    // screen: a handful of cells under the mouse, a few dozen when another
+    // map opens; a picture that already shows this very grid (the start
+    // asks three times for one) is left alone. When most cells differ the
+    // whole picture is drawn and sent, which is then the cheaper.
+    constexpr int MostCells = MapGrid::Size * MapGrid::Size / 2;
     std::array<bool, MapGrid::Size * MapGrid::Size> dirty{};
     int count = 0;
     markChangedCells(m_drawn, grid(), [&](int x, int y) {
@@ -198,21 +206,33 @@ void MapEdit::refreshChanged()
         d = true;
     });
     if (count > MostCells) {
+        m_drawnValid = false;
         Refresh();
         return;
     }
-    QRegion region;
-    for (int i = 0; i < int(dirty.size()); ++i) {
-        if (!dirty[i])
-            continue;
-        const int x = i / MapGrid::Size;
-        const int y = i % MapGrid::Size;
-        GridPicture::drawCell(m_picture, grid(), x, y);
-        region += GridPicture::cellSquare(x, y);
+    if (count == 0)
+        return;
+    // Handed on row by row, from the first changed square of a row to its
+    // last: at most 16 rectangles. A region of a rectangle per square made
+    // every region Qt adds to it afterwards, for the repaint and for the
+    // screen, cost more than the squares it spared.
+    std::vector<QRect> rows;
+    for (int y = 0; y < MapGrid::Size; ++y) {
+        QRect row;
+        for (int x = 0; x < MapGrid::Size; ++x) {
+            if (!dirty[x * MapGrid::Size + y])
+                continue;
+            GridPicture::drawCell(m_picture, grid(), x, y);
+            row |= GridPicture::cellSquare(x, y);
+        }
+        if (!row.isEmpty())
+            rows.push_back(row);
     }
     m_drawn = grid();
-    if (!region.isEmpty())
-        update(region);
+    // One rectangle a row, rows apart: the form QRegion::setRects takes.
+    QRegion region;
+    region.setRects(rows.data(), int(rows.size()));
+    update(region);
 }
 
 void MapEdit::Clear()
@@ -232,6 +252,14 @@ void MapEdit::paintEvent(QPaintEvent *event)
     // Moved to a screen of another scale: the same picture, drawn anew for it.
     if (m_picture.devicePixelRatio() != devicePixelRatioF())
         Refresh();
+    // The picture alone (the Pen draws nothing over it, the route is hidden)
+    // goes into the window's backing store as it is, without a painter.
+    QPoint offset;
+    const ScreenPicture screen(this, redirected(&offset), offset);
+    if (m_active == m_pen && !m_routeShown && screen.putsBack(m_picture)) {
+        screen.putBack(m_picture, event->region());
+        return;
+    }
     QPainter painter(this);
     const QRect area = event->rect();
     const qreal ratio = m_picture.devicePixelRatio();

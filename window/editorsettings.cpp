@@ -19,19 +19,25 @@ QString canonical(const QString &fileName)
 
 } // namespace
 
-EditorSettings::EditorSettings(const QString &fileName)
-    : m_settings(fileName.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Mobrex"), QStringLiteral("Mobrex"))
+EditorSettings::EditorSettings(const QString &fileName, QObject *parent)
+    : QObject(parent)
+    , m_settings(fileName.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Mobrex"), QStringLiteral("Mobrex"))
                                     : std::make_unique<QSettings>(fileName, QSettings::IniFormat))
 {
-}
-
-QStringList EditorSettings::recentMaps() const
-{
-    QStringList maps = m_settings->value(RecentKey).toStringList();
+    m_recent = m_settings->value(RecentKey).toStringList();
     // The editor writes absolute names only; a relative one, written by hand
     // or by something else, would name another file in each working folder.
-    maps.removeIf([](const QString &name) { return name.isEmpty() || QDir::isRelativePath(name); });
-    return maps.mid(0, RecentCount);
+    m_recent.removeIf([](const QString &name) { return name.isEmpty() || QDir::isRelativePath(name); });
+    m_recent = m_recent.mid(0, RecentCount);
+    m_showRoute = m_settings->value(RouteKey, false).toBool();
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(WriteDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &EditorSettings::writeNow);
+}
+
+EditorSettings::~EditorSettings()
+{
+    writeNow();
 }
 
 void EditorSettings::addRecentMap(const QString &fileName)
@@ -39,34 +45,47 @@ void EditorSettings::addRecentMap(const QString &fileName)
     if (fileName.isEmpty())
         return;
     const QString name = canonical(fileName);
-    QStringList maps = recentMaps();
-    maps.removeAll(name);
-    maps.prepend(name);
-    setRecentMaps(maps.mid(0, RecentCount));
+    if (!m_recent.isEmpty() && m_recent.first() == name)
+        return;
+    m_recent.removeAll(name);
+    m_recent.prepend(name);
+    m_recent = m_recent.mid(0, RecentCount);
+    changed(Recent);
 }
 
 void EditorSettings::removeRecentMap(const QString &fileName)
 {
-    QStringList maps = recentMaps();
-    if (maps.removeAll(fileName) + maps.removeAll(canonical(fileName)) > 0)
-        setRecentMaps(maps);
-}
-
-bool EditorSettings::showRoute() const
-{
-    return m_settings->value(RouteKey, false).toBool();
+    if (m_recent.removeAll(fileName) + m_recent.removeAll(canonical(fileName)) > 0)
+        changed(Recent);
 }
 
 void EditorSettings::setShowRoute(bool on)
 {
-    m_settings->setValue(RouteKey, on);
-    m_settings->sync();
+    if (on == m_showRoute)
+        return;
+    m_showRoute = on;
+    changed(Route);
 }
 
-void EditorSettings::setRecentMaps(const QStringList &maps)
+void EditorSettings::changed(Key key)
 {
-    m_settings->setValue(RecentKey, maps);
-    // Another editor started meanwhile sees the list at once.
+    m_changed |= key;
+    // From the last change: a burst of opens is written once.
+    m_timer.start();
+}
+
+void EditorSettings::writeNow()
+{
+    m_timer.stop();
+    if (m_changed == 0)
+        return;
+    // Only the keys changed here: another editor's change of the others,
+    // read back by the sync, is kept.
+    if (m_changed & Recent)
+        m_settings->setValue(RecentKey, m_recent);
+    if (m_changed & Route)
+        m_settings->setValue(RouteKey, m_showRoute);
+    m_changed = 0;
     m_settings->sync();
 }
 

@@ -9,7 +9,30 @@
 
 namespace mobrex {
 
-ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+namespace {
+
+// Whether line surely fits in width, without laying it out: the sum of its
+// characters' own advances, with a pixel to spare for each character that
+// kerning might widen. Only for printable Latin text without combining
+// marks or tabs, which shaping draws one glyph to a character. Laying out the whole line to
+// elide it cost as much as painting it, for texts that nearly always fit.
+bool surelyFits(const QFontMetrics &metrics, const QString &line, int width)
+{
+    int sum = 0;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u >= 0x300)
+            return false;
+        sum += metrics.horizontalAdvance(c) + 1;
+        if (sum > width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ElidedLabel::ElidedLabel(QWidget *parent) : TextLabel(QString(), parent)
 {
     setTextFormat(Qt::PlainText);
 }
@@ -24,13 +47,13 @@ void ElidedLabel::setFullText(const QString &text)
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    QLabel::resizeEvent(event);
+    TextLabel::resizeEvent(event);
     fit();
 }
 
 void ElidedLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    TextLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit();
 }
@@ -44,14 +67,16 @@ void ElidedLabel::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLabel::mouseReleaseEvent(event);
+    TextLabel::mouseReleaseEvent(event);
 }
 
 void ElidedLabel::fit()
 {
     QString line = m_full;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width());
+    const QFontMetrics metrics = fontMetrics();
+    const int width = contentsRect().width();
+    const QString shown = surelyFits(metrics, line, width) ? line : metrics.elidedText(line, Qt::ElideRight, width);
     m_elided = shown != m_full;
     if (text() != shown)
         setText(shown);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLabel>
+#include "textlabel.h"
+
 #include <QString>
 
 namespace mobrex {
@@ -9,8 +10,10 @@ namespace mobrex {
 // in "…" where it is cut, never in the middle of a word without a sign, and
 // the whole text is then a hover away (its tooltip) or a click away (shown
 // at once as a tooltip, which is no dialog and takes no focus). A text of
-// several lines shows on one.
-class ElidedLabel : public QLabel
+// several lines shows on one. Repainted as cheaply as the window's other
+// labels (TextLabel): the cell under the pointer, painted and cleared in
+// turn, reads one of two texts.
+class ElidedLabel : public TextLabel
 {
     Q_OBJECT
 

@@ -31,7 +31,6 @@ namespace {
 // controls are laid out once, in the window's font.
 QWidget *prepareWindow(QWidget *window)
 {
-    window->setWindowIcon(WindowIcon());
     window->setFixedSize(MainFormLayout::ClientWidth, MainFormLayout::ClientHeight + StatusLine::Height);
     // Small enough that every caption fits its label, the two lines of the
     // flag deletion hint included.
@@ -274,6 +273,7 @@ void MainForm::showCurrentFlag(const FlagStatus &flags)
     m_showing = wasShowing;
     m_ui.CurFlagNr->setText(Captions::currentFlag(flags.current));
     m_ui.FlagXY->setText(Captions::flagCell(flags.x, flags.y));
+    m_shownFlags.reset();
     m_ui.MapEdit1->RefreshFlags();
 }
 
@@ -281,11 +281,16 @@ void MainForm::showCurrentFlag(const FlagStatus &flags)
 // it moves, with its own handler's effects.
 void MainForm::showFlagCount(const FlagStatus &flags)
 {
+    // Every edit of the grid ends here, and most leave the flags as they
+    // are shown: their three texts are not made again then.
+    if (m_shownFlags == flags)
+        return;
     m_ui.NoFlags->setText(Captions::totalFlags(flags.count));
     m_ui.CurFlagNr->setText(Captions::currentFlag(flags.current));
     if (m_ui.CurFlagSB->value() != flags.current)
         showCurrentFlag(flags);
     m_ui.FlagXY->setText(Captions::flagCell(flags.x, flags.y));
+    m_shownFlags = flags;
 }
 
 // The window keeps the file name and the modified state the document last
@@ -298,7 +303,9 @@ void MainForm::updateTitle(const QString &name, bool modified)
         setWindowTitle(modified ? QStringLiteral("Mobrex[*]") : QStringLiteral("Mobrex"));
     else
         setWindowTitle(ShownName::inTitle(ShownName::fileName(name)) + QStringLiteral("[*] \u2014 Mobrex"));
-    setWindowModified(modified);
+    // Setting it sends the title to the window system again, even unchanged.
+    if (modified != isWindowModified())
+        setWindowModified(modified);
 }
 
 // --- Handlers of the controls ---------------------------------------------
@@ -419,6 +426,17 @@ void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_commands.windowShown();
+}
+
+void MainForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon once the window is on screen: drawn at four sizes and sent
+    // to the window system, it held the first picture back by a millisecond.
+    if (!m_iconSet) {
+        m_iconSet = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(WindowIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 // --- The desktop around the map -------------------------------------------

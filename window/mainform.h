@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -65,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -136,6 +138,8 @@ private:
     QString m_startupWarning;
     QString m_gameFolder; // absolute: where the tileset list was read
     bool m_showing = false; // the controls are being set to the document's values
+    std::optional<FlagStatus> m_shownFlags; // what the flag labels show, when known
+    bool m_iconSet = false;
 };
 
 } // namespace mobrex

@@ -4,8 +4,10 @@
 #include "colorselect.h"
 #include "distview.h"
 #include "groupframe.h"
+#include "keptscrollbar.h"
 #include "mapedit.h"
 #include "maplimits.h"
+#include "textlabel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +22,7 @@ namespace {
 QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, QColor colour = QColor(),
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new TextLabel(text, parent);
     label->setGeometry(geometry);
     label->setAlignment(alignment);
     if (colour.isValid()) {
@@ -33,7 +35,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, QColor c
 
 QScrollBar *makeBar(QWidget *parent, Qt::Orientation orientation, QRect geometry, Range range, int value, int pageStep = 1)
 {
-    auto *bar = new QScrollBar(orientation, parent);
+    auto *bar = new KeptScrollBar(orientation, parent);
     bar->setGeometry(geometry);
     bar->setRange(range.minimum, range.maximum);
     bar->setSingleStep(1);

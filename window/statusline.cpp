@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace mobrex {
 
@@ -33,6 +34,7 @@ StatusLine::StatusLine(QWidget *window, int top, int width)
     setObjectName(QStringLiteral("StatusLine"));
     setGeometry(0, top, width, Height);
     setFocusPolicy(Qt::NoFocus);
+    connect(&m_cellLater, &OneShotTimer::timeout, this, &StatusLine::showPendingCell);
 }
 
 void StatusLine::showNotice(const QString &text)
@@ -71,16 +73,35 @@ void StatusLine::showHint(const QString &text)
 void StatusLine::showPosition(const QString &text)
 {
     m_cell.reset();
+    m_pending.reset();
+    m_cellLater.Disarm();
     m_position->setFullText(text);
 }
 
 void StatusLine::showCell(const MapGrid &grid, int x, int y)
 {
     const ShownCell cell = cellOf(grid, x, y);
-    if (m_cell == cell)
+    if (m_cell == cell) {
+        m_pending.reset();
         return;
-    m_position->setFullText(cellText(cell));
-    m_cell = cell;
+    }
+    m_pending = cell;
+    if (m_cellLater.isArmed())
+        return;
+    if (m_cellShown.isValid() && m_cellShown.elapsed() < PositionDelayMs)
+        m_cellLater.Arm();
+    else
+        showPendingCell();
+}
+
+void StatusLine::showPendingCell()
+{
+    m_cellLater.Disarm();
+    if (!m_pending)
+        return;
+    m_position->setFullText(cellText(*m_pending));
+    m_cell = std::exchange(m_pending, std::nullopt);
+    m_cellShown.start();
 }
 
 void StatusLine::showTool(const QString &text)
@@ -108,7 +129,8 @@ QString StatusLine::text() const
 
 QString StatusLine::positionText() const
 {
-    return m_position->fullText();
+    // What the part says once the latest cell is shown.
+    return m_pending ? cellText(*m_pending) : m_position->fullText();
 }
 
 QString StatusLine::toolText() const

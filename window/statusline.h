@@ -1,5 +1,8 @@
 #pragma once
 
+#include "oneshottimer.h"
+
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -50,8 +53,13 @@ public:
     void showPosition(const QString &text);
     // Cell (x, y) of grid as the position, as cellText says it. Shown again
     // after every change of the map, it makes its text only when the cell,
-    // its value or the flags on it differ from those shown.
+    // its value or the flags on it differ from those shown. Laying out and
+    // painting the text costs more than the edit that changed it, so while
+    // such changes come faster than one per PositionDelayMs (a stroke, a
+    // drag over the cells) the part shows the latest of them
+    // PositionDelayMs after the one before.
     void showCell(const MapGrid &grid, int x, int y);
+    static constexpr int PositionDelayMs = 50;
     // The active tool and its key, at the right end; empty for none.
     void showTool(const QString &text);
 
@@ -71,6 +79,7 @@ private:
     // The tool's part: the hint, else the tool's name; the notices take
     // the rest of the line.
     void showToolPart();
+    void showPendingCell();
 
     // What the position part's cell text is made of.
     struct ShownCell
@@ -86,7 +95,10 @@ private:
     ElidedLabel *m_position;
     ElidedLabel *m_label;
     ElidedLabel *m_tool;
-    std::optional<ShownCell> m_cell; // the cell the position part shows
+    std::optional<ShownCell> m_cell;    // the cell the position part shows
+    std::optional<ShownCell> m_pending; // the cell it shows next
+    QElapsedTimer m_cellShown;
+    OneShotTimer m_cellLater{PositionDelayMs};
     QString m_notice;
     QString m_message;
     QString m_toolName;

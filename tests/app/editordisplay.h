@@ -5,6 +5,7 @@
 // xdotool to give it input as a user would.
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -69,9 +70,11 @@ struct EditorDisplay
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
         // The window slots of editors started by other tests meanwhile are
         // kept elsewhere, so this window opens where the first one does.
         env.insert(QStringLiteral("TMPDIR"), home);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         // Qt's own dialogs, whatever desktop the tests run in.
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         env.remove(QStringLiteral("DESKTOP_SESSION"));
@@ -80,6 +83,15 @@ struct EditorDisplay
     }
 
     QString recoveryFolder() const { return QDir(home).filePath(QStringLiteral("data/Mobrex/recovery")); }
+    QString settingsFile() const { return QDir(home).filePath(QStringLiteral("config/Mobrex/Mobrex.conf")); }
+    // Private to the user, as the system makes it.
+    QString runtimeFolder() const
+    {
+        const QString folder = QDir(home).filePath(QStringLiteral("runtime"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return folder;
+    }
 
     // The editor, in folder (its game folder), with arguments.
     bool startEditor(const QString &folder, const QStringList &arguments = {})

@@ -5,6 +5,7 @@
 #include "recoverycopy.h"
 #include "recoverysessionfixture.h"
 
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,10 +30,11 @@ protected:
         ASSERT_TRUE(desktop.startServer()) << "Xvfb did not start";
     }
 
-    // The editor started on the display, and one cell painted in it.
-    void startAndPaint(int x, int y)
+    // The editor started on the display with arguments, and one cell
+    // painted in it.
+    void startAndPaint(int x, int y, const QStringList &arguments = {})
     {
-        ASSERT_TRUE(desktop.startEditor(dir.path()));
+        ASSERT_TRUE(desktop.startEditor(dir.path(), arguments));
         const QString window = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Mobrex")}).split('\n').value(0);
         ASSERT_FALSE(window.isEmpty());
         QTest::qWait(500); // drawn and taking input
@@ -56,6 +58,12 @@ protected:
         return 0;
     }
 
+    // The recent maps as the editor's settings file holds them.
+    QStringList recentMapsOnDisk() const
+    {
+        return QSettings(desktop.settingsFile(), QSettings::IniFormat).value(QStringLiteral("recentMaps")).toStringList();
+    }
+
     EditorDisplay desktop{dir.path()};
 };
 
@@ -69,13 +77,17 @@ TEST_F(EditorProcessTest, EverySignalThatEndsTheEditorWritesTheCopyFirst)
     int cell = 2;
     for (const auto &s : signals_) {
         SCOPED_TRACE(s.name);
-        startAndPaint(cell, 4);
+        QFile::remove(desktop.settingsFile());
+        startAndPaint(cell, 4, {mapPath()});
         QTest::qWait(300);
         ASSERT_EQ(::kill(pid_t(desktop.editor.processId()), s.signal), 0);
         ASSERT_TRUE(desktop.editor.waitForFinished(10000));
         EXPECT_EQ(desktop.editor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(desktop.editor.exitCode(), 128 + s.signal);
         EXPECT_EQ(paintedInTheCopy(cell, 4), 1) << QDir(desktop.recoveryFolder()).entryList().join(' ').toStdString();
+        // The map opened at the start is in the recent maps, written on the
+        // way out if not before.
+        EXPECT_EQ(recentMapsOnDisk(), QStringList{mapPath()});
         ++cell;
     }
 }

@@ -52,11 +52,17 @@ TEST_F(RecoverySessionTest, EachWayTheEditorEndsAndWhatTheNextStartShows)
     };
     for (const Ending &ending : endings) {
         SCOPED_TRACE(ending.name);
+        EditorSettings().removeRecentMap(mapPath());
         {
             std::unique_ptr<Editor> first = start(mapPath());
             if (ending.changed)
                 first->paint(5, 6);
+            // The recent maps, held back from the disk while the editor
+            // runs, are written on the way out too.
+            ASSERT_TRUE(first->form.settings().pending());
             ending.end(*first);
+            EXPECT_FALSE(first->form.settings().pending());
+            EXPECT_EQ(EditorSettings().recentMaps().value(0), mapPath());
         }
         std::unique_ptr<Editor> next = start();
         MapDocument &doc = next->form.document();

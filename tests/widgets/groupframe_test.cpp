@@ -1,8 +1,8 @@
 #include "groupframe.h"
+#include "samepixels.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,16 +39,6 @@ struct Form
         innerLabel->setGeometry(16, 16, 17, 17);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    // What the window system has: the window's backing store, where a
-    // partial repaint lands.
-    QImage onScreen()
-    {
-        // Twice: a paint may ask for another.
-        QApplication::processEvents();
-        QApplication::processEvents();
-        return window.screen()->grabWindow(window.winId()).toImage();
     }
 };
 
@@ -113,11 +103,8 @@ TEST(GroupFrameTest, LooksLikeAPlainGroupBoxThroughEveryChange)
         const int generation = frame->pictureGeneration();
         change(plain);
         change(cached);
-        const QImage expected = plain.onScreen();
-        ASSERT_FALSE(expected.isNull());
-        EXPECT_TRUE(cached.onScreen() == expected);
+        expectSamePixels(plain.window, cached.window);
         EXPECT_EQ(frame->pictureGeneration() > generation, redrawn);
-        EXPECT_TRUE(cached.window.grab().toImage() == plain.window.grab().toImage());
     }
 }
 

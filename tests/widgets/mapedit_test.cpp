@@ -1,11 +1,13 @@
 #include "mapedit.h"
 
 #include "colour.h"
+#include "samepixels.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -794,6 +796,34 @@ TEST_F(MapEditTest, ReportsTheCellUnderThePointerWithoutChangingTheMouseRules)
     ASSERT_EQ(hovered.count(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(QPoint(hovered[i][0].toInt(), hovered[i][1].toInt()), expected[i]) << i;
+}
+
+} // namespace
+} // namespace mobrex
+
+namespace mobrex {
+namespace {
+
+// On screen the grid's picture goes into the window's backing store as it
+// is, without a painter, while the Pen is active and the route hidden: what
+// the window shows is what the grid draws, with the route shown as well.
+TEST(MapEditOnScreen, ShowsItsPictureAsPaintedThroughAPainter)
+{
+    MapDocument document;
+    QWidget window;
+    window.resize(340, 340);
+    auto *edit = new MapEdit(document, &window);
+    edit->move(10, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (bool routeShown : {false, true}) {
+        SCOPED_TRACE(routeShown);
+        edit->setRouteShown(routeShown);
+        edit->MouseAction(1, 0, 50, 50, true);
+        edit->MouseAction(1, 2, 90, 30, true);
+        const QImage screen = onScreen(window).copy(QRect(edit->pos(), edit->size()));
+        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) == edit->shownPicture().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 } // namespace

@@ -119,6 +119,32 @@ TEST_F(Desktop, TheCellUnderThePointerReadsAfreshAfterEveryChangeOfTheMap)
     }
 }
 
+// Changes of the cell under the pointer that come faster than a repaint is
+// worth (a stroke on one cell) are shown together: the part reads the latest
+// a moment after the one before, and says it at once when asked.
+TEST_F(Desktop, TheCellTextFollowsFastChangesAtItsOwnPace)
+{
+    makeForm();
+    auto *part = line().findChild<QLabel *>(QStringLiteral("StatusPosition"));
+    ASSERT_NE(part, nullptr);
+    MapGrid grid;
+    line().showCell(grid, 3, 5);
+    EXPECT_EQ(part->text(), QStringLiteral("3, 5  value 0"));
+    for (int32_t value : {1, 2}) {
+        grid.SetTile(3, 5, int16_t(value));
+        line().showCell(grid, 3, 5);
+    }
+    EXPECT_EQ(part->text(), QStringLiteral("3, 5  value 0"));
+    EXPECT_EQ(line().positionText(), QStringLiteral("3, 5  value 2"));
+    EXPECT_TRUE(waitFor([&] { return part->text() == QStringLiteral("3, 5  value 2"); }));
+    // Leaving the grid drops a change not yet shown.
+    grid.SetTile(3, 5, 3);
+    line().showCell(grid, 3, 5);
+    line().showPosition(QString());
+    QTest::qWait(2 * StatusLine::PositionDelayMs);
+    EXPECT_EQ(part->text(), QString());
+}
+
 // Each part of the line shows what fits of its text, ended by "…", and the
 // whole of it a hover or a click away; a notice keeps its own part while
 // the pointer goes over the grid.

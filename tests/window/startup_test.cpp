@@ -177,5 +177,16 @@ TEST_F(StartUp, AReadableListGivesNoMessageWhenShown)
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
+// The window's icon comes once its first picture is on screen, not before.
+TEST_F(StartUp, TheWindowIconFollowsTheFirstPaint)
+{
+    MainForm &f = makeForm();
+    EXPECT_TRUE(f.windowIcon().cacheKey() == QApplication::windowIcon().cacheKey());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(waitFor([&] { return f.windowIcon().cacheKey() != QApplication::windowIcon().cacheKey(); }));
+    EXPECT_EQ(f.windowIcon().availableSizes().size(), 4);
+}
+
 } // namespace
 } // namespace mobrex::test
