@@ -192,7 +192,8 @@ void BM_MainForm_MoveChangingNothing(benchmark::State &state)
 BENCHMARK(BM_MainForm_MoveChangingNothing)->Apply(roundsFromEnvironment);
 
 // Budget: a mouse event that repaints the grid <= 200 us (median)
-// offscreen; a press that paints a cell <= 60 us through X. Left and right
+// offscreen; a press that paints a cell <= 30 us and 40,000 instructions
+// through X (bench/run.sh --instructions counts them). Left and right
 // presses take turns on one cell, so that every event paints or clears it
 // and the picture is redrawn and put on screen.
 void BM_MainForm_PressPaintingACell(benchmark::State &state)
@@ -208,7 +209,8 @@ void BM_MainForm_PressPaintingACell(benchmark::State &state)
 BENCHMARK(BM_MainForm_PressPaintingACell)->Apply(roundsFromEnvironment);
 
 // Budget: a mouse event that repaints the grid <= 200 us (median)
-// offscreen; a Ctrl-press that places a flag <= 100 us through X. The table
+// offscreen; a Ctrl-press that places a flag <= 60 us and 208,000
+// instructions through X. The table
 // is filled with 64 flags first, entry 62 on (3, 4); from then on every
 // Ctrl-press places the current flag 63 anew, taking turns between two other
 // cells, and redraws the grid with all its rings.
@@ -294,7 +296,8 @@ void BM_MainForm_UndoRedo64FlagStroke(benchmark::State &state)
 }
 BENCHMARK(BM_MainForm_UndoRedo64FlagStroke);
 
-// Budget: the open command <= 1 ms (median), through X. The toolbar's
+// Budget: the open command <= 1 ms (median), through X, and no disk sync
+// (bench/run.sh counts them under strace). The toolbar's
 // handler, as the button runs it, with the file dialog answered at once by
 // the fake services: the map is read and checked, the document takes it as
 // one undo step, every control is set to it, the grid and the gauge are

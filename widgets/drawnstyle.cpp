@@ -216,7 +216,7 @@ void DrawnStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
 QIcon DrawnStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
 {
     const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-    if (standardIcon != SP_ToolBarHorizontalExtensionButton || rightToLeft)
+    if (standardIcon != SP_ToolBarHorizontalExtensionButton || rightToLeft || baseStyle()->name() != QLatin1String("fusion"))
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(imageOf(Arrow8, 8, 5)));

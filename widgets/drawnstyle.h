@@ -6,8 +6,9 @@
 namespace mobrex {
 
 // The application's style with the pictures that it would read from image
-// files made from pixels held here instead: the toolbar's extension arrow
-// (every style) and Fusion's group box frame. Reading any image file makes
+// files made from pixels held here instead, where it is Fusion (the style of
+// a Linux desktop without a theme of its own): the toolbar's extension
+// arrow and the group box frame. Any other style is left as it is. Reading any image file makes
 // Qt look through its image format plugins first, 2.5 million
 // instructions of the start-up before the first paint, for three small
 // pictures. The pixels are those of the files, so everything looks as it

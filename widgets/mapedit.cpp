@@ -216,7 +216,8 @@ void MapEdit::refreshChanged()
     // last: at most 16 rectangles. A region of a rectangle per square made
     // every region Qt adds to it afterwards, for the repaint and for the
     // screen, cost more than the squares it spared.
-    std::vector<QRect> rows;
+    std::array<QRect, MapGrid::Size> rows;
+    int rowCount = 0;
     for (int y = 0; y < MapGrid::Size; ++y) {
         QRect row;
         for (int x = 0; x < MapGrid::Size; ++x) {
@@ -226,12 +227,16 @@ void MapEdit::refreshChanged()
             row |= GridPicture::cellSquare(x, y);
         }
         if (!row.isEmpty())
-            rows.push_back(row);
+            rows[rowCount++] = row;
     }
     m_drawn = grid();
+    if (rowCount == 1) {
+        update(rows[0]);
+        return;
+    }
     // One rectangle a row, rows apart: the form QRegion::setRects takes.
     QRegion region;
-    region.setRects(rows.data(), int(rows.size()));
+    region.setRects(rows.data(), rowCount);
     update(region);
 }
 

@@ -80,7 +80,9 @@ void ElidedLabel::fit()
     m_elided = shown != m_full;
     if (text() != shown)
         setText(shown);
-    setToolTip(m_elided ? ShownName::toolTip(m_full) : QString());
+    const QString tip = m_elided ? ShownName::toolTip(m_full) : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 } // namespace mobrex
