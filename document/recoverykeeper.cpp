@@ -134,6 +134,12 @@ bool RecoveryKeeper::followAdopted()
 {
     const int serial = m_document.mapSerial();
     if (m_adoptedSerial >= 0 && serial != m_adoptedSerial) {
+        // Edited since the restore (a newer state not yet written): the copy
+        // is this editor's own, and follows the map shown as its own does.
+        if (m_pending) {
+            m_adoptedSerial = -1;
+            return false;
+        }
         // Its map is no longer shown: the copy waits again, as it was.
         m_left = Left{m_path, *m_held, m_adoptedSerial};
         letGo();
