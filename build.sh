@@ -68,6 +68,22 @@ case "$mode" in
     test)
         cmake --build "$build_dir" --parallel
         export QT_QPA_PLATFORM=offscreen
-        ctest --test-dir "$build_dir" --output-on-failure --parallel 2
+        if ! ctest --test-dir "$build_dir" --output-on-failure --parallel 2; then
+            # The outputs of the failed tests once more, last, so that a log
+            # read from its end shows why (in the run they sit among
+            # hundreds of others).
+            log="$build_dir/Testing/Temporary/LastTest.log"
+            if [ -f "$build_dir/Testing/Temporary/LastTestsFailed.log" ] && [ -f "$log" ]; then
+                cut -d: -f2 "$build_dir/Testing/Temporary/LastTestsFailed.log" | while read -r name; do
+                    echo "==== output of the failed test $name"
+                    awk -v name="$name" '
+                        $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == name { inside = 1; next }
+                        inside && /^<end of output>/ { exit }
+                        inside { print }
+                    ' "$log" | tail -n 80
+                done
+            fi
+            exit 1
+        fi
         ;;
 esac
