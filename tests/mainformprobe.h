@@ -5,6 +5,10 @@
 // itself.
 
 #include "mainform.h"
+#include "maintoolbar.h"
+
+#include <QAction>
+#include <QToolBar>
 
 namespace mobrex {
 
@@ -16,7 +20,18 @@ public:
     static MapDocument &document(MainForm &form) { return form.m_document; }
     static OneShotTimer &timer(MainForm &form) { return form.Timer1; }
     static CommonDialog &fileDialog(MainForm &form) { return form.m_commands.CDlg; }
-    static void click(MainForm &form, const QString &key) { form.TB_ButtonClick(key); }
+    // The toolbar's button that the key names ("new", ..., "undo", "redo")
+    // pressed; a key of no button goes to the buttons' handler as it is.
+    static void click(MainForm &form, const QString &key)
+    {
+        for (QAction *action : form.m_toolbar.TB->actions()) {
+            if (!key.isEmpty() && action->data().toString() == key) {
+                action->trigger();
+                return;
+            }
+        }
+        form.TB_ButtonClick(key);
+    }
     static void resetMap(MainForm &form) { form.ResetMap(); }
     static std::array<QLineEdit *, 4> tileBoxes(MainForm &form) { return form.tileBoxes(); }
     static QString startupWarning(MainForm &form) { return form.m_startupWarning; }

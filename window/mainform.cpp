@@ -71,6 +71,14 @@ MainForm::~MainForm()
 void MainForm::connectHandlers()
 {
     connect(&m_toolbar, &MainToolbar::buttonClicked, this, &MainForm::TB_ButtonClick);
+    connect(&m_toolbar, &MainToolbar::undoClicked, this, [this] {
+        m_document.undo();
+        Timer1.Arm();
+    });
+    connect(&m_toolbar, &MainToolbar::redoClicked, this, [this] {
+        m_document.redo();
+        Timer1.Arm();
+    });
     connect(&m_toolbar, &MainToolbar::toolChosen, this, [this](const QString &key, const QString &hint) {
         m_ui.MapEdit1->setTool(key);
         showActiveTool(key);
@@ -614,11 +622,6 @@ void MainForm::TB_ButtonClick(const QString &key)
         m_commands.saveMap();
     } else if (key == QLatin1String("Test")) {
         m_commands.testMap();
-    } else if (key == QLatin1String("undo")) {
-        // The document's history actions leave their triggering to here.
-        m_document.undo();
-    } else if (key == QLatin1String("redo")) {
-        m_document.redo();
     }
     Timer1.Arm();
 }

@@ -48,57 +48,48 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
     TB->setGeometry(MainFormLayout::ToolbarGeometry);
     TB->setMovable(false);
     TB->setIconSize(QSize(24, 24));
-    // The four commands keep their places; undo and redo follow them.
+    // The four commands keep their places and are told apart by their keys;
+    // undo and redo follow them.
     const struct
     {
         const char *key;
         const char *tip;
-        QList<QKeySequence> shortcuts; // the first is named in the tooltip
+        QList<QKeySequence> shortcuts;
     } buttons[] = {
         {"new", "New map", QKeySequence::keyBindings(QKeySequence::New)},
         {"open", "Open a race map", QKeySequence::keyBindings(QKeySequence::Open)},
         {"save", "Save the race map", QKeySequence::keyBindings(QKeySequence::Save)},
         {"Test", "Start the game on this level", {QKeySequence(Qt::Key_F5)}},
-        {"undo", "Undo", QKeySequence::keyBindings(QKeySequence::Undo)},
-        {"redo", "Redo", redoKeys()},
     };
-    for (const auto &b : buttons) {
-        const QString key = QLatin1String(b.key);
-        QAction *action = nullptr;
-        if (key == QLatin1String("undo"))
-            action = m_undo = document.createUndoAction(TB);
-        else if (key == QLatin1String("redo"))
-            action = m_redo = document.createRedoAction(TB);
-        else
-            action = new QAction(key, TB);
-        action->setIcon(ToolbarIcon(key));
-        TB->addAction(action);
-        action->setData(key);
-        action->setShortcuts(b.shortcuts);
-        action->setShortcutContext(Qt::WindowShortcut);
-        QString tip = QStringLiteral("%1 (%2)").arg(QLatin1String(b.tip), b.shortcuts.value(0).toString(QKeySequence::NativeText));
-        if (key == QLatin1String("Test"))
-            tip += QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath());
-        action->setToolTip(tip);
-    }
-    connect(TB, &QToolBar::actionTriggered, this, [this](QAction *action) {
-        // The recent menu's entries are the window's, not buttons; the
-        // tools and the route's buttons say so by signals of their own.
-        if (action->data().typeId() == QMetaType::QString && !action->data().toString().isEmpty())
-            emit buttonClicked(action->data().toString());
-    });
-
     // A press on "open" still opens the dialog; its arrow shows the list.
     m_recent = new QMenu(TB);
     m_recent->setObjectName(QStringLiteral("RecentMaps"));
     m_recent->setToolTipsVisible(true);
-    for (QAction *action : TB->actions()) {
-        if (action->data().toString() == QLatin1String("open")) {
+    for (const auto &b : buttons) {
+        const QString key = QLatin1String(b.key);
+        QAction *action = new QAction(key, TB);
+        action->setData(key);
+        addButton(action, key, b.shortcuts, QLatin1String(b.tip));
+        if (key == QLatin1String("Test"))
+            action->setToolTip(action->toolTip() + QStringLiteral("\nGame folder: ") + QDir::toNativeSeparators(QDir::currentPath()));
+        connect(action, &QAction::triggered, this, [this, key] { emit buttonClicked(key); });
+        if (key == QLatin1String("open")) {
             auto *button = qobject_cast<QToolButton *>(TB->widgetForAction(action));
             button->setMenu(m_recent);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
+    // The document's history actions, enabled and named as its history
+    // allows; their triggering is left to the window.
+    m_undo = document.createUndoAction(TB);
+    m_undo->setData(QStringLiteral("undo"));
+    addButton(m_undo, QStringLiteral("undo"), QKeySequence::keyBindings(QKeySequence::Undo), QStringLiteral("Undo"));
+    connect(m_undo, &QAction::triggered, this, &MainToolbar::undoClicked);
+    m_redo = document.createRedoAction(TB);
+    m_redo->setData(QStringLiteral("redo"));
+    addButton(m_redo, QStringLiteral("redo"), redoKeys(), QStringLiteral("Redo"));
+    connect(m_redo, &QAction::triggered, this, &MainToolbar::redoClicked);
+
     addTools(window);
     addSelectKeys(window);
 
@@ -106,6 +97,16 @@ MainToolbar::MainToolbar(QWidget *window, const MapDocument &document)
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, window, &QWidget::close);
     window->addAction(quit);
+}
+
+void MainToolbar::addButton(QAction *action, const QString &icon, const QList<QKeySequence> &shortcuts, const QString &tip)
+{
+    action->setIcon(ToolbarIcon(icon));
+    TB->addAction(action);
+    action->setShortcuts(shortcuts);
+    action->setShortcutContext(Qt::WindowShortcut);
+    // The first key is named in the tooltip.
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(tip, shortcuts.value(0).toString(QKeySequence::NativeText)));
 }
 
 void MainToolbar::addTools(QWidget *window)

@@ -5,6 +5,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeySequence;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -44,8 +45,11 @@ public:
     QAction *showRouteAction() const { return m_showRoute; }
 
 signals:
-    // A button pressed or its key typed: the button's key ("new", ...).
+    // One of the four commands' buttons pressed or its key typed: the
+    // button's key ("new", "open", "save" or "Test").
     void buttonClicked(const QString &key);
+    void undoClicked();
+    void redoClicked();
     // A tool picked, by its key; its hint.
     void toolChosen(const QString &key, const QString &hint);
     void reverseRouteClicked();
@@ -55,6 +59,8 @@ signals:
     void routeShownChanged(bool shown);
 
 private:
+    // A button of the bar with its keys, the first named in its tooltip.
+    void addButton(QAction *action, const QString &icon, const QList<QKeySequence> &shortcuts, const QString &tip);
     void addTools(QWidget *window);
     void addSelectKeys(QWidget *window);
 
