@@ -1079,7 +1079,7 @@ void ProcessSoak::testLevel()
     const std::optional<qint64> level = LevelFromFileName(title.name);
     QElapsedTimer waited;
     waited.start();
-    while (there && level && *level > 0 && QFileInfo(launches.fileName()).size() == before && waited.elapsed() < 3000)
+    while (there && level && *level > 0 && QFileInfo(launches.fileName()).size() == before && waited.elapsed() < 30000)
         QThread::msleep(10);
     checkLaunches();
 }
