@@ -37,13 +37,16 @@ Options parseOptions(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mobrex, the level editor for the race maps of vezzo.\n"
-                                                    "The game folder, which holds tilelist.txt and vezzo.exe, is the folder of\n"
-                                                    "the map last opened when it holds either, else the working directory."));
+                                                    "The game folder holds tilelist.txt and vezzo.exe. At start-up it is --game-dir,\n"
+                                                    "else the folder of MAP when it holds either, else the working directory when\n"
+                                                    "it holds either, else the game folder of the last run. A map opened later\n"
+                                                    "from a folder that holds either makes that folder the game folder. The game\n"
+                                                    "folder last in use is remembered for the next start."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption gameDir(QStringLiteral("game-dir"),
-                                     QStringLiteral("The game's folder, which holds tilelist.txt and vezzo.exe. Without it, the "
-                                                    "folder of MAP when it holds tilelist.txt, else the working directory."),
+                                     QStringLiteral("The game's folder, which holds tilelist.txt and vezzo.exe; it wins over "
+                                                    "every other choice and is remembered."),
                                      QStringLiteral("DIR"));
     parser.addOption(gameDir);
     parser.addPositionalArgument(QStringLiteral("MAP"), QStringLiteral("A race map to open (RaceN.Map)."), QStringLiteral("[MAP]"));
@@ -126,7 +129,11 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;
-    mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
+    // A folder named on the command line is taken as it is; the working
+    // directory gives way to the game folder of the last run when it holds
+    // neither the tileset list nor the game.
+    mobrex::MainForm form(services, QStringLiteral("tilelist.txt"), nullptr, QString(),
+                          folder.folder ? mobrex::GameFolderSwitch::StartFolder::Named : mobrex::GameFolderSwitch::StartFolder::Working);
     // The unsaved map of an editor that closed or died comes back unless a
     // map was asked for; this editor's own is kept from here on.
     mobrex::RecoverySession recovery(form, mobrex::RecoveryKeeper::defaultFolder());
