@@ -141,10 +141,16 @@ int main(int argc, char **argv)
     recovery.writeOnEveryWayOut();
     // A second editor opens beside the first, not over it.
     const mobrex::WindowSlot slot(mobrex::WindowSlot::defaultFolder());
-    if (slot.number() > 0) {
-        const QRect screen = form.screen()->availableGeometry();
-        form.move(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset());
-    }
+    const QRect screen = form.screen()->availableGeometry();
+    if (slot.number() > 0)
+        form.move(mobrex::WindowSlot::placeInside(
+            QRect(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset(), form.size()), screen));
     form.show();
+    // The system's place, or the slot's before the frame was known, can cut
+    // the window at a large scale on a small screen: it is moved in, frame
+    // and all.
+    const QRect frame = form.frameGeometry();
+    if (const QPoint inside = mobrex::WindowSlot::placeInside(frame, screen); inside != frame.topLeft())
+        form.move(inside);
     return app.exec();
 }
