@@ -20,7 +20,8 @@ struct GameFolderChoice
 // on the command line, already absolute. --game-dir wins; else the map's
 // folder, when it holds "tilelist.txt" or the game (a map opened from a file
 // manager);
-// else the working directory stays as it is.
+// else the working directory stays as it is, and the window takes the game
+// folder of the last run when it holds neither the list nor the game.
 GameFolderChoice ChooseGameFolder(const std::optional<QString> &gameDir, const std::optional<QString> &mapFile);
 
 } // namespace mobrex

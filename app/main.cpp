@@ -37,13 +37,16 @@ Options parseOptions(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mobrex, the level editor for the race maps of vezzo.\n"
-                                                    "The game folder, which holds tilelist.txt and vezzo.exe, is the folder of\n"
-                                                    "the map last opened when it holds either, else the working directory."));
+                                                    "The game folder holds tilelist.txt and vezzo.exe. At start-up it is --game-dir,\n"
+                                                    "else the folder of MAP when it holds either, else the working directory when\n"
+                                                    "it holds either, else the game folder of the last run. A map opened later\n"
+                                                    "from a folder that holds either makes that folder the game folder. The game\n"
+                                                    "folder last in use is remembered for the next start."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption gameDir(QStringLiteral("game-dir"),
-                                     QStringLiteral("The game's folder, which holds tilelist.txt and vezzo.exe. Without it, the "
-                                                    "folder of MAP when it holds tilelist.txt, else the working directory."),
+                                     QStringLiteral("The game's folder, which holds tilelist.txt and vezzo.exe; it wins over "
+                                                    "every other choice and is remembered."),
                                      QStringLiteral("DIR"));
     parser.addOption(gameDir);
     parser.addPositionalArgument(QStringLiteral("MAP"), QStringLiteral("A race map to open (RaceN.Map)."), QStringLiteral("[MAP]"));
@@ -126,7 +129,11 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mobrex.Mobrex"));
     warmUp.applicationReady();
     mobrex::QtServices services;
-    mobrex::MainForm form(services, QStringLiteral("tilelist.txt"));
+    // A folder named on the command line is taken as it is; the working
+    // directory gives way to the game folder of the last run when it holds
+    // neither the tileset list nor the game.
+    mobrex::MainForm form(services, QStringLiteral("tilelist.txt"), nullptr, QString(),
+                          folder.folder ? mobrex::GameFolderSwitch::StartFolder::Named : mobrex::GameFolderSwitch::StartFolder::Working);
     // The unsaved map of an editor that closed or died comes back unless a
     // map was asked for; this editor's own is kept from here on.
     mobrex::RecoverySession recovery(form, mobrex::RecoveryKeeper::defaultFolder());
@@ -134,10 +141,16 @@ int main(int argc, char **argv)
     recovery.writeOnEveryWayOut();
     // A second editor opens beside the first, not over it.
     const mobrex::WindowSlot slot(mobrex::WindowSlot::defaultFolder());
-    if (slot.number() > 0) {
-        const QRect screen = form.screen()->availableGeometry();
-        form.move(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset());
-    }
+    const QRect screen = form.screen()->availableGeometry();
+    if (slot.number() > 0)
+        form.move(mobrex::WindowSlot::placeInside(
+            QRect(screen.center() - QPoint(form.width(), form.height()) / 2 + slot.offset(), form.size()), screen));
     form.show();
+    // The system's place, or the slot's before the frame was known, can cut
+    // the window at a large scale on a small screen: it is moved in, frame
+    // and all.
+    const QRect frame = form.frameGeometry();
+    if (const QPoint inside = mobrex::WindowSlot::placeInside(frame, screen); inside != frame.topLeft())
+        form.move(inside);
     return app.exec();
 }

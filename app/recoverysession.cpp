@@ -89,9 +89,14 @@ void RecoverySession::start(const QString &map)
     QList<RecoveryKeeper::Waiting> waiting = m_keeper.waitingCopies();
     while (!waiting.isEmpty()) {
         // Newest first; one that became unreadable or held meanwhile is
-        // passed over (and set aside when unreadable).
-        if (m_keeper.restore(waiting.takeFirst().path))
+        // passed over (and set aside when unreadable). The map's game folder
+        // comes first, so that its tileset entry is shown from its own list.
+        const RecoveryKeeper::Waiting copy = waiting.takeFirst();
+        const std::function<void()> back = m_form.followRestoredMap(copy.fileName);
+        if (m_keeper.restore(copy.path))
             break;
+        if (back)
+            back();
     }
     if (!waiting.isEmpty())
         note(waitingNotice(waiting.size(), true));
@@ -126,9 +131,12 @@ void RecoverySession::fillRecoveredMenu()
 void RecoverySession::note(const QString &text)
 {
     // Everything said since the start, so that a later note does not hide
-    // an earlier one.
+    // an earlier one, after what the window says of its game folder.
     m_notes.append(text);
-    m_form.statusLine().showNotice(m_notes.join(QLatin1Char(' ')));
+    QString folder = m_form.gameFolderNotice();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('.')))
+        folder += QLatin1Char('.');
+    m_form.statusLine().showNotice((QStringList(folder) + m_notes).join(QLatin1Char(' ')).trimmed());
 }
 
 void RecoverySession::writeOnEveryWayOut()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace mobrex {
 
 QString WindowSlot::defaultFolder()
@@ -31,6 +33,15 @@ WindowSlot::WindowSlot(const QString &folder)
         }
     }
     m_number = Slots - 1;
+}
+
+QPoint WindowSlot::placeInside(const QRect &frame, const QRect &available)
+{
+    // The far edges first, so that where the window is larger the near
+    // ones win.
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return {x, y};
 }
 
 WindowSlot::~WindowSlot()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace mobrex {
@@ -14,7 +15,8 @@ namespace mobrex {
 // ends, however it ends), and its window is moved down and to the right by
 // its slot number, so that a second editor does not open exactly over the
 // first. The first editor, slot 0, is placed as the system places it, and so
-// is any editor where the folder takes no lock. Taking a slot writes
+// is any editor where the folder takes no lock; every window is then kept
+// inside the screen (placeInside), whatever its scale. Taking a slot writes
 // nothing to the disk: a lock file stays empty.
 class WindowSlot
 {
@@ -32,6 +34,12 @@ public:
 
     int number() const { return m_number; }
     QPoint offset() const { return {m_number * Step, m_number * Step}; }
+
+    // Where a window whose frame (title bar included) is frame goes so that
+    // it lies inside available, the screen's area without its task bars:
+    // moved in as little as it takes; where it is larger than that area,
+    // its top-left corner, and so its title bar, on it.
+    static QPoint placeInside(const QRect &frame, const QRect &available);
 
 private:
     HostSystem::FileLock m_lock;

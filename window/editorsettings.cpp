@@ -9,6 +9,7 @@ namespace {
 
 const QString RecentKey = QStringLiteral("recentMaps");
 const QString RouteKey = QStringLiteral("showRoute");
+const QString GameFolderKey = QStringLiteral("gameFolder");
 
 // One name per file: a map opened through two spellings of its path is
 // listed once.
@@ -30,6 +31,9 @@ EditorSettings::EditorSettings(const QString &fileName, QObject *parent)
     m_recent.removeIf([](const QString &name) { return name.isEmpty() || QDir::isRelativePath(name); });
     m_recent = m_recent.mid(0, RecentCount);
     m_showRoute = m_settings->value(RouteKey, false).toBool();
+    m_gameFolder = m_settings->value(GameFolderKey).toString();
+    if (QDir::isRelativePath(m_gameFolder))
+        m_gameFolder.clear();
     m_timer.setSingleShot(true);
     m_timer.setInterval(WriteDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &EditorSettings::writeNow);
@@ -59,6 +63,15 @@ void EditorSettings::removeRecentMap(const QString &fileName)
         changed(Recent);
 }
 
+void EditorSettings::setGameFolder(const QString &folder)
+{
+    const QString absolute = folder.isEmpty() ? QString() : canonical(folder);
+    if (absolute == m_gameFolder)
+        return;
+    m_gameFolder = absolute;
+    changed(GameFolder);
+}
+
 void EditorSettings::setShowRoute(bool on)
 {
     if (on == m_showRoute)
@@ -85,6 +98,10 @@ void EditorSettings::writeNow()
         m_settings->setValue(RecentKey, m_recent);
     if (m_changed & Route)
         m_settings->setValue(RouteKey, m_showRoute);
+    if ((m_changed & GameFolder) && m_gameFolder.isEmpty())
+        m_settings->remove(GameFolderKey);
+    else if (m_changed & GameFolder)
+        m_settings->setValue(GameFolderKey, m_gameFolder);
     m_changed = 0;
     m_settings->sync();
 }

@@ -11,8 +11,8 @@
 namespace mobrex {
 
 // What the editor keeps between runs, and nothing else: the maps last opened
-// or saved (newest first, at most RecentCount) and whether the route is
-// shown. Kept with QSettings in the platform's usual place, or in an INI
+// or saved (newest first, at most RecentCount), the game folder last in use
+// and whether the route is shown. Kept with QSettings in the platform's usual place, or in an INI
 // file of the caller's choice (tests point it at a temporary folder).
 //
 // Writing the file ends in a sync to the disk (about a millisecond, more on
@@ -40,6 +40,11 @@ public:
     void addRecentMap(const QString &fileName);
     void removeRecentMap(const QString &fileName);
 
+    // The game folder last in use, absolute; empty when none is kept.
+    QString gameFolder() const { return m_gameFolder; }
+    // An empty folder forgets it.
+    void setGameFolder(const QString &folder);
+
     bool showRoute() const { return m_showRoute; }
     void setShowRoute(bool on);
 
@@ -49,11 +54,12 @@ public:
     bool pending() const { return m_changed != 0; }
 
 private:
-    enum Key { Recent = 1, Route = 2 };
+    enum Key { Recent = 1, Route = 2, GameFolder = 4 };
     void changed(Key key);
 
     std::unique_ptr<QSettings> m_settings;
     QStringList m_recent;
+    QString m_gameFolder;
     bool m_showRoute = false;
     int m_changed = 0; // the Keys held but not written
     QTimer m_timer;

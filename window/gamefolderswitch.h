@@ -13,6 +13,16 @@ namespace GameFolderSwitch {
 inline const QString TilesetListName = QStringLiteral("tilelist.txt");
 inline const QString GameProgramName = QStringLiteral("vezzo.exe");
 
+// Where the folder that the editor starts in comes from.
+enum class StartFolder {
+    // The working directory as it was found: when it holds neither the
+    // tileset list nor the game, the game folder of the last run is taken.
+    Working,
+    // Named on the command line (--game-dir, or the folder of the map to
+    // open): taken as it is, and remembered for the next run.
+    Named,
+};
+
 // Whether folder holds the tileset list or the game.
 bool isGameFolder(const QString &folder);
 

@@ -42,7 +42,8 @@ QWidget *prepareWindow(QWidget *window)
 
 } // namespace
 
-MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent, const QString &settingsFile)
+MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *parent, const QString &settingsFile,
+                   GameFolderSwitch::StartFolder start)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , m_settings(settingsFile)
@@ -57,7 +58,7 @@ MainForm::MainForm(Services &services, const QString &tilelistPath, QWidget *par
     watchGestures();
     connectDesktop();
     showActiveTool(ToolRegistry::tools().front().key);
-    startUp(tilelistPath);
+    startUp(tilelistPath, start);
     updateTitle(QString(), false);
 }
 
@@ -133,15 +134,23 @@ void MainForm::watchGestures()
     connect(m_ui.ColorSelect1, &ColorSelect::colourDialogClosed, &m_document, &MapDocument::endGesture);
 }
 
-void MainForm::startUp(const QString &tilelistPath)
+void MainForm::startUp(const QString &tilelistPath, GameFolderSwitch::StartFolder start)
 {
     Timer1.Arm();
 
-    TilesetReadResult tilesets = LoadTilesets(tilelistPath);
+    m_gameFolder = startFolder(tilelistPath, start);
+    const QString listPath = m_gameFolder == QFileInfo(tilelistPath).absolutePath()
+        ? tilelistPath
+        : QDir(m_gameFolder).filePath(GameFolderSwitch::TilesetListName);
+    // Without a game folder there is no list to miss: the catalogue is the
+    // one of a missing list, and the status line says what to do instead of
+    // a message box. A list that is there but cannot be read is said.
+    TilesetReadResult tilesets;
+    if (m_inGameFolder || m_folderNamed || QFileInfo::exists(listPath))
+        tilesets = LoadTilesets(listPath);
     m_startupWarning = tilesets.warning;
     if (!m_startupWarning.isEmpty())
         m_commands.sayOnceShown(m_startupWarning, QStringLiteral("Tileset List"));
-    m_gameFolder = QFileInfo(tilelistPath).absolutePath();
     useTilesets(tilesets.catalogue);
     // The game folder is said when an open moves it; the one the editor
     // started in needs no word, and leaves the line to the notices.
@@ -150,6 +159,35 @@ void MainForm::startUp(const QString &tilelistPath)
     // The new map shows as any other replaced map does: the car distance
     // label, the gauge's two distances, ground type and tileset entry 0.
     m_document.start();
+}
+
+QString MainForm::startFolder(const QString &tilelistPath, GameFolderSwitch::StartFolder start)
+{
+    const QString folder = QFileInfo(tilelistPath).absolutePath();
+    m_folderNamed = start == GameFolderSwitch::StartFolder::Named;
+    m_inGameFolder = GameFolderSwitch::isGameFolder(folder);
+    if (m_folderNamed)
+        m_settings.setGameFolder(folder);
+    if (m_folderNamed || m_inGameFolder)
+        return folder;
+    const QString noFolder = QStringLiteral("No game folder yet: open a race map of the game folder.");
+    const QString remembered = m_settings.gameFolder();
+    if (remembered.isEmpty()) {
+        sayAboutGameFolder(noFolder);
+        return folder;
+    }
+    if (GameFolderSwitch::isGameFolder(remembered) && QDir::setCurrent(remembered)) {
+        m_inGameFolder = true;
+        sayAboutGameFolder(QStringLiteral("Game folder: %1, as in the last run.").arg(ShownName::path(remembered)));
+        return remembered;
+    }
+    // Said this once: the folder is forgotten.
+    m_settings.setGameFolder(QString());
+    const QString why = QFileInfo(remembered).isDir()
+        ? QStringLiteral("holds neither %1 nor %2 any more").arg(GameFolderSwitch::TilesetListName, GameFolderSwitch::GameProgramName)
+        : QStringLiteral("no longer exists");
+    sayAboutGameFolder(QStringLiteral("The game folder of the last run, %1, %2. %3").arg(ShownName::path(remembered), why, noFolder));
+    return folder;
 }
 
 void MainForm::useTilesets(TilesetCatalogue catalogue)
@@ -172,6 +210,7 @@ std::function<void()> MainForm::followGameFolder(const QString &fileName)
     if (folder.isEmpty() || !QDir::setCurrent(folder))
         return {};
     const QString oldFolder = std::exchange(m_gameFolder, folder);
+    const bool wasGameFolder = std::exchange(m_inGameFolder, true);
     const TilesetCatalogue oldCatalogue = m_document.tilesets();
     const int oldEntry = m_ui.TilesetList->currentIndex();
     const TilesetReadResult tilesets = LoadTilesets(QDir(folder).filePath(GameFolderSwitch::TilesetListName));
@@ -179,13 +218,29 @@ std::function<void()> MainForm::followGameFolder(const QString &fileName)
     showGameFolder();
     if (!tilesets.warning.isEmpty())
         m_commands.say(tilesets.warning, QStringLiteral("Tileset List"));
-    return [this, oldFolder, oldCatalogue, oldEntry] {
+    return [this, oldFolder, wasGameFolder, oldCatalogue, oldEntry] {
         QDir::setCurrent(oldFolder);
         m_gameFolder = oldFolder;
+        m_inGameFolder = wasGameFolder;
         useTilesets(oldCatalogue);
         const QSignalBlocker blocker(m_ui.TilesetList);
         m_ui.TilesetList->setCurrentIndex(oldEntry);
         showGameFolder();
+    };
+}
+
+std::function<void()> MainForm::followRestoredMap(const QString &fileName)
+{
+    if (m_folderNamed || fileName.isEmpty())
+        return {};
+    const std::function<void()> back = followGameFolder(fileName);
+    if (!back)
+        return {};
+    const QString remembered = m_settings.gameFolder();
+    m_settings.setGameFolder(m_gameFolder);
+    return [this, back, remembered] {
+        back();
+        m_settings.setGameFolder(remembered);
     };
 }
 
@@ -197,7 +252,13 @@ void MainForm::showActiveTool(const QString &key)
 
 void MainForm::showGameFolder()
 {
-    m_statusLine->showNotice(QStringLiteral("Game folder: %1").arg(ShownName::path(m_gameFolder)));
+    sayAboutGameFolder(QStringLiteral("Game folder: %1").arg(ShownName::path(m_gameFolder)));
+}
+
+void MainForm::sayAboutGameFolder(const QString &text)
+{
+    m_folderNotice = text;
+    m_statusLine->showNotice(text);
 }
 
 std::array<QLineEdit *, 4> MainForm::tileBoxes()
@@ -508,6 +569,10 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
 void MainForm::fileKnown(const QString &fileName)
 {
     m_settings.addRecentMap(fileName);
+    // The game folder in use when a map is opened or saved is the one to
+    // start in next time.
+    if (m_inGameFolder)
+        m_settings.setGameFolder(m_gameFolder);
     m_diskWatcher.watch(fileName);
     if (!m_diskNotice.isEmpty() && m_statusLine->notice() == m_diskNotice)
         m_statusLine->clearNotice();

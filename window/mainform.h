@@ -2,6 +2,7 @@
 
 #include "diskwatcher.h"
 #include "editorsettings.h"
+#include "gamefolderswitch.h"
 #include "gesturetracker.h"
 #include "mainformlayout.h"
 #include "maintoolbar.h"
@@ -46,21 +47,30 @@ public:
     static constexpr int RefreshDelayMs = 100;
 
     // Reads the tileset list from tilelistPath (normally "tilelist.txt" in
-    // the working directory) during start-up. What the editor keeps between
-    // runs goes to settingsFile, or to the platform's place when empty.
+    // the working directory) during start-up; when that folder is no game
+    // folder and was not named (start), from the game folder of the last
+    // run. What the editor keeps between runs goes to settingsFile, or to
+    // the platform's place when empty.
     MainForm(Services &services, const QString &tilelistPath, QWidget *parent = nullptr,
-             const QString &settingsFile = QString());
+             const QString &settingsFile = QString(), GameFolderSwitch::StartFolder start = GameFolderSwitch::StartFolder::Working);
     ~MainForm() override;
 
     // Opens fileName as the open command would, as the start of the undo
     // history; what there is to say is said once the window is on screen.
     void openAtStartup(const QString &fileName);
+    // A map about to be put back at start-up (an unsaved map of an earlier
+    // run) brings the game folder of its file, unless the command line
+    // named one; returns what goes back when it cannot be put back.
+    std::function<void()> followRestoredMap(const QString &fileName);
     // The map being edited, for what keeps it across runs.
     MapDocument &document() { return m_document; }
     // The line under the controls, for notices that need no dialog.
     StatusLine &statusLine() { return *m_statusLine; }
     // What the editor keeps between runs.
     EditorSettings &settings() { return m_settings; }
+    // What the status line last said about the game folder: the one taken
+    // at start-up or moved to, or that there is none yet.
+    QString gameFolderNotice() const { return m_folderNotice; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -75,13 +85,17 @@ private:
 
     void connectHandlers();
     void watchGestures();
-    void startUp(const QString &tilelistPath);
+    void startUp(const QString &tilelistPath, GameFolderSwitch::StartFolder start);
+    // The folder of tilelistPath, or the one of the last run when that is
+    // no game folder; says on the status line what was taken.
+    QString startFolder(const QString &tilelistPath, GameFolderSwitch::StartFolder start);
     // Makes the catalogue the document's and the tileset list's.
     void useTilesets(TilesetCatalogue catalogue);
     // Makes the folder of a map about to be opened the game folder when it
     // is one; returns what goes back to the old one.
     std::function<void()> followGameFolder(const QString &fileName);
     void showGameFolder();
+    void sayAboutGameFolder(const QString &text);
     // The tool in use, by its name and key, at the status line's end.
     void showActiveTool(const QString &key);
     std::array<QLineEdit *, 4> tileBoxes();
@@ -137,6 +151,9 @@ private:
     QTimer *m_diskLater = nullptr; // lookAtDisk again, after a dialog or a gesture
     QString m_startupWarning;
     QString m_gameFolder; // absolute: where the tileset list was read
+    bool m_inGameFolder = false; // m_gameFolder holds the tileset list or the game
+    bool m_folderNamed = false;  // the command line named the game folder
+    QString m_folderNotice;
     bool m_showing = false; // the controls are being set to the document's values
     std::optional<FlagStatus> m_shownFlags; // what the flag labels show, when known
     bool m_iconSet = false;

@@ -11,6 +11,7 @@
 #include "statusline.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -149,6 +150,45 @@ TEST_F(RecoverySessionTest, AStartWithAMapLeavesTheCopyForALaterStart)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), bytes);
     EXPECT_EQ(start()->form.document().state().grid.GetTile(4, 4), 1);
+}
+
+TEST_F(RecoverySessionTest, ARestoredMapBringsItsGameFolderUnlessTheCommandLineNamedOne)
+{
+    const QString before = QDir::currentPath();
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile list(QDir(other).filePath(QStringLiteral("tilelist.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("X,9,9,9,9\r\nY,0,0,0,0\r\nZ,8,8,8,8\r\n");
+    list.close();
+    const QString map = QDir(other).filePath(QStringLiteral("Race3.Map"));
+    ASSERT_TRUE(QFile::copy(mapPath(), map));
+    auto entries = [](Editor &editor) { return ui(editor.form).TilesetList->count(); };
+    {
+        // Started on the map, as main starts it: in the map's game folder.
+        Editor first(other, folder(), map, GameFolderSwitch::StartFolder::Named);
+        ASSERT_EQ(entries(first), 3);
+        first.paint(4, 4);
+        first.form.close();
+    }
+    QDir::setCurrent(dir.path());
+    {
+        // --game-dir wins: the map comes back in the folder named.
+        Editor named(dir.path(), folder(), QString(), GameFolderSwitch::StartFolder::Named);
+        EXPECT_EQ(named.form.document().fileName(), map);
+        EXPECT_EQ(entries(named), 2);
+        EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(dir.path()));
+        named.form.close();
+    }
+    std::unique_ptr<Editor> next = start();
+    EXPECT_EQ(next->form.document().fileName(), map);
+    EXPECT_EQ(next->form.document().state().grid.GetTile(4, 4), 1);
+    EXPECT_EQ(entries(*next), 3);
+    EXPECT_EQ(ui(next->form).TilesetList->currentIndex(), 1); // Y: the map's own numbers in its own list
+    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(other));
+    EXPECT_EQ(next->form.settings().gameFolder(), other);
+    next.reset();
+    QDir::setCurrent(before);
 }
 
 TEST_F(RecoverySessionTest, ASaveRemovesTheCopy)

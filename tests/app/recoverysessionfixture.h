@@ -26,8 +26,9 @@ namespace mobrex {
 // started as main starts them.
 struct Editor
 {
-    Editor(const QString &gameFolder, const QString &recoveryFolder, const QString &map = QString())
-        : form(services, QDir(gameFolder).filePath(QStringLiteral("tilelist.txt")))
+    Editor(const QString &gameFolder, const QString &recoveryFolder, const QString &map = QString(),
+           GameFolderSwitch::StartFolder start = GameFolderSwitch::StartFolder::Working)
+        : form(services, QDir(gameFolder).filePath(QStringLiteral("tilelist.txt")), nullptr, QString(), start)
         , session(form, recoveryFolder)
     {
         session.start(map);

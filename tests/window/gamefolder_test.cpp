@@ -2,6 +2,8 @@
 
 #include "statusline.h"
 
+#include <QSettings>
+
 namespace mobrex::test {
 namespace {
 
@@ -96,6 +98,105 @@ TEST_F(GameFolderTest, UndoKeepsTheCatalogueAndAFailedOpenChangesNothing)
     EXPECT_EQ(entries(), QStringList{"X"});
     EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(game));
     EXPECT_EQ(values(), shown);
+}
+
+// The game folder kept in the settings at start-up: taken when the folder
+// the editor starts in holds neither the list nor the game and the command
+// line named none; a folder gone or emptied is said once and forgotten.
+struct StartCase
+{
+    const char *what;
+    const char *remembered; // under the test's folder; nullptr: none kept
+    bool startInGame;       // the start folder holds a tileset list
+    GameFolderSwitch::StartFolder start;
+    const char *folderAfter; // the working directory after the start
+    QStringList entries;
+    const char *notice;     // a text the status line holds
+    const char *keptAfter;  // the settings' folder after the start; nullptr: none
+};
+
+void PrintTo(const StartCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class StartsInTheFolderKept : public GameFolderTest, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(StartsInTheFolderKept, TakenOrDropped)
+{
+    const StartCase &c = GetParam();
+    folder(QStringLiteral("game"), {{"tilelist.txt", "X,1,1,1,1\r\nY,7,7,7,7\r\n"}});
+    folder(QStringLiteral("emptied"), {{"Race1.Map", RaceMap().bytes}});
+    const QString start = c.startInGame ? folder(QStringLiteral("start"), {{"tilelist.txt", "S,1,2,3,4\r\n"}})
+                                        : folder(QStringLiteral("start"), {});
+    if (c.remembered)
+        QSettings(path(QStringLiteral("settings.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("gameFolder"), path(QString::fromUtf8(c.remembered)));
+
+    // As main leaves it: the working directory is the folder started in.
+    QDir::setCurrent(start);
+    form = std::make_unique<MainForm>(services, QDir(start).filePath(QStringLiteral("tilelist.txt")), nullptr,
+                                      path(QStringLiteral("settings.ini")), c.start);
+    form->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(c.folderAfter ? path(QString::fromUtf8(c.folderAfter)) : start));
+    EXPECT_EQ(entries(), c.entries);
+    // No message box at all: the status line says it.
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.value(0).text.toStdString();
+    EXPECT_TRUE(form->statusLine().text().contains(QString::fromUtf8(c.notice))) << form->statusLine().text().toStdString();
+    const QString kept = c.keptAfter ? QFileInfo(path(QString::fromUtf8(c.keptAfter))).absoluteFilePath() : QString();
+    EXPECT_EQ(form->settings().gameFolder(), kept);
+    form->settings().writeNow();
+    EXPECT_EQ(QSettings(path(QStringLiteral("settings.ini")), QSettings::IniFormat).value(QStringLiteral("gameFolder")).toString(), kept);
+}
+
+using Start = GameFolderSwitch::StartFolder;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartsInTheFolderKept,
+    ::testing::Values(
+        StartCase{"none kept, none here", nullptr, false, Start::Working, nullptr, {"Custom"},
+                  "No game folder yet: open a race map of the game folder.", nullptr},
+        StartCase{"kept and taken", "game", false, Start::Working, "game", {"X", "Y"}, "as in the last run", "game"},
+        StartCase{"the working directory's own wins", "game", true, Start::Working, nullptr, {"S"}, "", "game"},
+        StartCase{"a named folder wins and is kept", "game", true, Start::Named, nullptr, {"S"}, "", "start"},
+        StartCase{"gone", "gone", false, Start::Working, nullptr, {"Custom"}, "no longer exists. No game folder yet", nullptr},
+        StartCase{"no longer a game folder", "emptied", false, Start::Working, nullptr, {"Custom"},
+                  "holds neither tilelist.txt nor vezzo.exe any more", nullptr}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(GameFolderTest, TheFolderOfAMapOpenedIsKeptForTheNextStart)
+{
+    MainForm &f = makeForm();
+    EXPECT_TRUE(f.settings().gameFolder().isEmpty());
+    const QString game = folder(QStringLiteral("Spiele Größe"), {{"vezzo.exe", "MZ"}, {"Race2.Map", RaceMap().bytes}});
+    services.fileReplies.push_back(game + QStringLiteral("/Race2.Map"));
+    click(f, QStringLiteral("open"));
+    EXPECT_EQ(f.settings().gameFolder(), game);
+    form.reset();
+
+    // Started again in a folder that is no game folder: the kept one.
+    QDir::setCurrent(before);
+    const QString elsewhere = folder(QStringLiteral("elsewhere"), {});
+    QDir::setCurrent(elsewhere);
+    form = std::make_unique<MainForm>(services, QDir(elsewhere).filePath(QStringLiteral("tilelist.txt")), nullptr,
+                                      path(QStringLiteral("settings.ini")));
+    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(game));
+    EXPECT_TRUE(form->statusLine().text().contains(QDir::toNativeSeparators(game))) << form->statusLine().text().toStdString();
+}
+
+TEST_F(GameFolderTest, ANamedFolderWithoutAListIsStillSaidAsBefore)
+{
+    const QString named = folder(QStringLiteral("named"), {});
+    form = std::make_unique<MainForm>(services, QDir(named).filePath(QStringLiteral("tilelist.txt")), nullptr,
+                                      path(QStringLiteral("settings.ini")), GameFolderSwitch::StartFolder::Named);
+    form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("does not exist"))) << services.messages[0].text.toStdString();
+    EXPECT_EQ(form->settings().gameFolder(), named);
 }
 
 } // namespace

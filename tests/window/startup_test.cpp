@@ -113,7 +113,7 @@ TEST_F(StartUp, AListOfOneRecordShowsItsNumbersInTheBoxes)
 struct BadList
 {
     const char *what;
-    std::optional<QByteArray> content; // nothing: no file at all
+    std::optional<QByteArray> content; // nothing: a folder of that name, which cannot be read
     QStringList names;
     QStringList boxes;
 };
@@ -133,7 +133,9 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
     const QString list = path(QStringLiteral("tilelist.txt"));
     if (c.content)
         writeFile(QStringLiteral("tilelist.txt"), *c.content);
-    form = std::make_unique<MainForm>(services, list);
+    else
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tilelist.txt")));
+    form = std::make_unique<MainForm>(services, list, nullptr, path(QStringLiteral("settings.ini")));
     MainForm &f = *form;
 
     EXPECT_TRUE(startupWarning(f).contains(QDir::toNativeSeparators(list))) << startupWarning(f).toStdString();
@@ -163,7 +165,7 @@ TEST_P(BadTilesetList, BuildsTheWindowAndWarnsOnceItIsShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTilesetList,
-    ::testing::Values(BadList{"missing", std::nullopt, {"Custom"}, {"0", "0", "0", "0"}},
+    ::testing::Values(BadList{"a folder", std::nullopt, {"Custom"}, {"0", "0", "0", "0"}},
                       BadList{"empty", QByteArray(), {"Custom"}, {"0", "0", "0", "0"}},
                       BadList{"no number in the first record", "A,1,x,3,4\n", {"Custom"}, {"0", "0", "0", "0"}},
                       BadList{"second record cut short", "A,1,2,3,4\nB,5,6", {"A"}, {"1", "2", "3", "4"}}),
