@@ -1,5 +1,6 @@
 #include "mapedit.h"
 
+#include "gridaccessible.h"
 #include "pentool.h"
 #include "routepicture.h"
 #include "screenpicture.h"
@@ -62,6 +63,9 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     // that follow (Ctrl+Z) speak to the map, not to the box's own typing;
     // Tab reaches it too, for the cell cursor.
     setFocusPolicy(Qt::StrongFocus);
+    // The factory first: naming the widget asks Qt for its interface.
+    GridAccessible::install();
+    setAccessibleName(QStringLiteral("Map grid"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const ToolRegistry::Entry &entry : ToolRegistry::tools())
         m_tools.push_back(entry.make(*this));
@@ -78,6 +82,9 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     // counted: what a click would do may have changed.
     connect(&m_document, &MapDocument::flagsCounted, this, &MapEdit::updateHint);
     connect(&m_document, &MapDocument::currentFlagChanged, this, &MapEdit::updateHint);
+    // A screen reader hears the focused cell again when its words change.
+    connect(&m_document, &MapDocument::flagsCounted, this, [this] { GridAccessible::gridChanged(this); });
+    connect(&m_document, &MapDocument::currentFlagChanged, this, [this] { GridAccessible::gridChanged(this); });
     Refresh();
 }
 
@@ -489,6 +496,7 @@ void MapEdit::moveCellCursor(QPoint cell)
         update(GridPicture::cellSquare(cell.x(), cell.y()));
     }
     m_cursor = cell;
+    GridAccessible::cursorMoved(this);
 }
 
 void MapEdit::updateCursorFrame(bool changed)
@@ -503,6 +511,8 @@ void MapEdit::focusInEvent(QFocusEvent *event)
     if (cellCursorShown())
         update(GridPicture::cellSquare(m_cursor.x(), m_cursor.y()));
     QWidget::focusInEvent(event);
+    // After the widget's own focus: then the cell in it.
+    GridAccessible::cursorMoved(this);
 }
 
 void MapEdit::focusOutEvent(QFocusEvent *event)

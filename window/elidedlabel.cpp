@@ -42,6 +42,8 @@ void ElidedLabel::setFullText(const QString &text)
     if (text == m_full)
         return;
     m_full = text;
+    // A screen reader reads the whole text, not the part that fits.
+    setAccessibleName(m_full);
     fit();
 }
 
