@@ -226,6 +226,23 @@ TEST_F(Keyboard, AHeldSpaceIsOneClickAndATileBoxKeepsItsTyping)
     EXPECT_EQ(box->text(), typed + QStringLiteral(" "));
 }
 
+TEST_F(Keyboard, AMapOfFourCellsAndTwoFlagsIsMadeAndSavedWithTheKeysAlone)
+{
+    // The steps of docs/accessibility.md, every one a key.
+    keys({Qt::Key_Right, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Right,
+          Qt::Key_Space});
+    space(Qt::ControlModifier);
+    keys({Qt::Key_Down, Qt::Key_Down});
+    space(Qt::ControlModifier);
+    EXPECT_EQ(map(), "1,0=1 1,1=1 2,1=1 3,1=1 | 3,1 3,3");
+    services.fileReplies.push_back(path(QStringLiteral("Race3.Map")));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(services.messages.isEmpty());
+    RaceMap expected(2);
+    expected.tiles(1, 2, 3, 4).cell(1, 0, 1).cell(1, 1, 1).cell(2, 1, 1).cell(3, 1, 1).flag(0, 3, 1).flag(1, 3, 3);
+    EXPECT_EQ(readFile(path(QStringLiteral("Race3.Map"))), expected.bytes);
+}
+
 TEST_F(Keyboard, TheCursorsFrameShowsOnlyWhereTheDesktopShowsAFocus)
 {
     placeFlag(3, 3);
