@@ -19,16 +19,19 @@ if [ "$mode" != run ] && [ "$mode" != test ]; then
     exit 2
 fi
 
-# The second line serves the packaging test: the Debian package with its
-# computed dependencies (dpkg-dev, file), and the checks of the desktop
-# entry, the AppStream data and the MIME type. The third serves the tests
+# qt6-base-private-dev lets the window tests turn accessibility on as a
+# screen reader's bridge does. The second line serves the packaging test:
+# the Debian package with its computed dependencies (dpkg-dev, file), and
+# the checks of the desktop entry, the AppStream data and the MIME type. The third serves the tests
 # that end the editor itself on a display of its own (a click in its grid),
 # and read its title and pixels back from the X server (libxcb), and
 # bench/run.sh (its X column; valgrind and strace count instructions and
-# disk syncs).
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
+# disk syncs). The fourth lets a test read the editor as a screen reader
+# does: the accessibility bus (AT-SPI) on a D-Bus session of its own.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
           dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
-          xvfb xdotool libxcb1-dev valgrind strace)
+          xvfb xdotool libxcb1-dev valgrind strace
+          at-spi2-core python3-pyatspi dbus-x11)
 
 # Whether Qt has a screen to open the window on: a display of X11 or
 # Wayland, or a platform plugin that needs none. Without one Qt aborts with a

@@ -62,6 +62,11 @@ public:
     virtual void paintPreview(QPainter &) const {}
     // Whether the route is drawn while the tool is active.
     virtual bool showsRoute() const { return false; }
+    // Whether the last press began a drag that moves carry and a release
+    // ends (a shape's first corner, a picked-up flag). The keyboard holds
+    // such a press open until Space puts it down, and releases every other
+    // one at once: a key is a click.
+    virtual bool carries() const { return false; }
 
     // Where a position falls for the mouse, the position rounded to a pixel
     // (nearest, ties to even): inside a cell's box; on the lines between

@@ -32,6 +32,8 @@ public:
     QString hint(std::optional<QPointF> pos) const override;
     void paintPreview(QPainter &painter) const override;
     bool showsRoute() const override { return true; }
+    // A flag picked up; a press elsewhere is a click.
+    bool carries() const override { return m_pressed && m_flag >= 0; }
 
     static void drawIcon(QPainter &painter);
 

@@ -32,6 +32,7 @@ public:
     // Drops a drag or a floating block; else clears the selection.
     bool cancel() override;
     bool key(QKeyEvent &event) override;
+    bool carries() const override { return m_drag != Drag::None; }
     QString hint(std::optional<QPointF> pos) const override;
     void paintPreview(QPainter &painter) const override;
 

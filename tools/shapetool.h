@@ -23,6 +23,7 @@ public:
     void move(const Mouse &mouse) override;
     void release(const Mouse &mouse) override;
     bool cancel() override;
+    bool carries() const override { return m_anchor.has_value(); }
     void paintPreview(QPainter &painter) const override;
 
 protected:

@@ -12,7 +12,7 @@
 namespace mobrex {
 
 // Every tool of the grid, in the order the toolbar shows them, with its
-// key, name, one-letter shortcut and hint. The first is the tool at
+// key, name, one-letter shortcut, hint and keys at the grid's cursor. The first is the tool at
 // start-up. A new tool is one class (with a static drawIcon) and one line
 // in tools().
 class ToolRegistry
@@ -24,6 +24,7 @@ public:
         QString name; // "Pen", ...
         QChar letter; // its key on the keyboard
         QString hint; // what its gestures do, for the status line
+        QString keys; // what its keys do at the grid's cell cursor, for the tooltip
         std::unique_ptr<MapTool> (*make)(ToolHost &host);
         void (*drawIcon)(QPainter &painter);
 

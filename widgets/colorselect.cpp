@@ -29,9 +29,11 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
     ColorPct->setGeometry(0, 0, 33, kHeight);
     ColorPct->setAutoFillBackground(true);
     ColorPct->setFocusPolicy(Qt::TabFocus);
+    ColorPct->setAccessibleName(QStringLiteral("Background colour"));
     connect(ColorPct, &ClickLabel::clicked, this, &ColorSelect::ColorDlg);
 
     static const char *const captions[3] = {QT_TR_NOOP("&Red:"), QT_TR_NOOP("&Green:"), QT_TR_NOOP("&Blue:")};
+    static const char *const names[3] = {"Red", "Green", "Blue"};
     static const uint32_t captionColours[3] = {RGB(192, 0, 0), RGB(0, 192, 0), RGB(0, 0, 192)};
     for (int i = 0; i < 3; ++i) {
         lbl[i] = new ClickLabel(tr(captions[i]), this);
@@ -48,6 +50,7 @@ ColorSelect::ColorSelect(Services &services, QWidget *parent)
         Color[i]->setPageStep(16);
         Color[i]->setValue(0);
         Color[i]->setFocusPolicy(Qt::StrongFocus);
+        Color[i]->setAccessibleName(QLatin1String(names[i]));
         // The buddy gives the caption's & its access key: it focuses the bar.
         lbl[i]->setBuddy(Color[i]);
 

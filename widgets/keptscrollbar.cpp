@@ -1,6 +1,9 @@
 #include "keptscrollbar.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace mobrex {
@@ -33,6 +36,37 @@ KeptScrollBar::Look KeptScrollBar::look() const
 }
 
 void KeptScrollBar::paintEvent(QPaintEvent *event)
+{
+    paintBar(event);
+    if (m_focusMark.shownOn(this)) {
+        QPainter painter(this);
+        FocusMark::draw(painter, this, rect());
+    }
+}
+
+void KeptScrollBar::focusInEvent(QFocusEvent *event)
+{
+    // The widget repaints itself as its focus comes and goes.
+    m_focusMark.focusIn(event->reason());
+    QScrollBar::focusInEvent(event);
+}
+
+void KeptScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar::keyPressEvent(event);
+    // A key the bar acted on, not a modifier or a shortcut passing by.
+    if (event->isAccepted() && m_focusMark.keyPressed())
+        update();
+}
+
+void KeptScrollBar::mousePressEvent(QMouseEvent *event)
+{
+    if (m_focusMark.clicked() && hasFocus())
+        update();
+    QScrollBar::mousePressEvent(event);
+}
+
+void KeptScrollBar::paintBar(QPaintEvent *event)
 {
     QPoint offset;
     const QPaintDevice *device = redirected(&offset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focusmark.h"
 #include "keptpictures.h"
 
 #include <QScrollBar>
@@ -20,6 +21,9 @@ namespace mobrex {
 // taken off the window's backing store after a paint of the whole bar.
 // Renders elsewhere, scaled screens and styles whose bars fade (transient
 // bars animate) are painted by the style every time.
+//
+// The style draws no focus on a bar; a bar the keyboard reached or moved
+// shows it (FocusMark) over the kept or painted picture.
 class KeptScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -32,6 +36,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     struct Look
@@ -54,8 +61,11 @@ private:
         bool operator==(const Look &) const = default;
     };
     Look look() const;
+    // The style's bar, or the kept picture of it.
+    void paintBar(QPaintEvent *event);
 
     KeptPictures<Look> m_kept;
+    FocusMark m_focusMark;
 };
 
 } // namespace mobrex

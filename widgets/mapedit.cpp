@@ -1,11 +1,13 @@
 #include "mapedit.h"
 
+#include "gridaccessible.h"
 #include "pentool.h"
 #include "routepicture.h"
 #include "screenpicture.h"
 #include "selecttool.h"
 #include "toolregistry.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace mobrex {
 
@@ -57,8 +60,12 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     setFixedSize(Side, Side);
     setMouseTracking(true); // moves with no button held are handled too
     // A click takes the keyboard focus from a tile box, so that the keys
-    // that follow (Ctrl+Z) speak to the map, not to the box's own typing.
-    setFocusPolicy(Qt::ClickFocus);
+    // that follow (Ctrl+Z) speak to the map, not to the box's own typing;
+    // Tab reaches it too, for the cell cursor.
+    setFocusPolicy(Qt::StrongFocus);
+    // The factory first: naming the widget asks Qt for its interface.
+    GridAccessible::install();
+    setAccessibleName(QStringLiteral("Map grid"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const ToolRegistry::Entry &entry : ToolRegistry::tools())
         m_tools.push_back(entry.make(*this));
@@ -75,6 +82,9 @@ MapEdit::MapEdit(MapDocument &document, QWidget *parent)
     // counted: what a click would do may have changed.
     connect(&m_document, &MapDocument::flagsCounted, this, &MapEdit::updateHint);
     connect(&m_document, &MapDocument::currentFlagChanged, this, &MapEdit::updateHint);
+    // A screen reader hears the focused cell again when its words change.
+    connect(&m_document, &MapDocument::flagsCounted, this, [this] { GridAccessible::gridChanged(this); });
+    connect(&m_document, &MapDocument::currentFlagChanged, this, [this] { GridAccessible::gridChanged(this); });
     Refresh();
 }
 
@@ -86,6 +96,7 @@ void MapEdit::setTool(const QString &key)
             continue;
         if (m_active != m_tools[i].get()) {
             m_active->cancel();
+            m_keyGesture.reset();
             m_active->leave();
             m_active = m_tools[i].get();
             m_toolKey = key;
@@ -261,7 +272,7 @@ void MapEdit::paintEvent(QPaintEvent *event)
     // goes into the window's backing store as it is, without a painter.
     QPoint offset;
     const ScreenPicture screen(this, redirected(&offset), offset);
-    if (m_active == m_pen && !m_routeShown && screen.putsBack(m_picture)) {
+    if (m_active == m_pen && !m_routeShown && !cellCursorShown() && screen.putsBack(m_picture)) {
         screen.putBack(m_picture, event->region());
         return;
     }
@@ -279,6 +290,18 @@ void MapEdit::paintEvent(QPaintEvent *event)
         painter.drawImage(area, routeImage(), QRectF(area.topLeft() * routeImage().devicePixelRatio(),
                                                      area.size() * routeImage().devicePixelRatio()));
     m_active->paintPreview(painter);
+    if (cellCursorShown()) {
+        // Over everything else, on the square's edge and the lines around
+        // the box: black outside, white inside, one of the two standing out
+        // on every colour, and apart from the tools' frames, which lie on
+        // the box.
+        const QRect square = GridPicture::cellSquare(m_cursor.x(), m_cursor.y());
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(square.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(square.adjusted(1, 1, -2, -2));
+    }
 }
 
 const QImage &MapEdit::routeImage()
@@ -321,6 +344,13 @@ MapTool::Mouse toolMouse(QMouseEvent *event, Qt::MouseButtons buttons, bool gest
 
 void MapEdit::mousePressEvent(QMouseEvent *event)
 {
+    // The mouse takes over from a key's drag; the cursor follows the press
+    // but shows only at the next key.
+    if (m_keyGesture)
+        dropKeyGesture();
+    updateCursorFrame(m_cursorMark.clicked());
+    if (const std::optional<QPoint> cell = MapTool::cellUnder(event->position()))
+        moveCellCursor(*cell);
     m_active->press(toolMouse(event, event->button(), event->buttons() == event->button()));
     hoverAt(event->position());
 }
@@ -349,14 +379,151 @@ void MapEdit::leaveEvent(QEvent *event)
 void MapEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_active->cancel()) {
+        m_keyGesture.reset();
         updateHint();
         return;
     }
-    if (m_active->key(*event)) {
+    // A tool's own keys (the Select tool's), except while a key's drag is
+    // open: then the arrows carry it.
+    if (!m_keyGesture && m_active->key(*event)) {
+        updateHint();
+        return;
+    }
+    // Only the cursor's own keys show its frame: Escape or a modifier held
+    // during a mouse stroke leaves the picture as the mouse left it.
+    if (const std::optional<QPoint> to = cursorTarget(*event)) {
+        updateCursorFrame(m_cursorMark.keyPressed());
+        moveCellCursor(*to);
+        const KeyGesture held = m_keyGesture.value_or(KeyGesture{0, 0});
+        m_active->move(cursorMouse(held.button, held.shift, false));
+        m_pointer = cursorMouse(0, 0, false).pos;
+        hover(m_cursor.x(), m_cursor.y());
+        updateHint();
+        return;
+    }
+    if (toolKey(*event)) {
+        updateCursorFrame(m_cursorMark.keyPressed());
+        m_pointer = cursorMouse(0, 0, false).pos;
+        hover(m_cursor.x(), m_cursor.y());
         updateHint();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+std::optional<QPoint> MapEdit::cursorTarget(const QKeyEvent &event) const
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    constexpr int Last = MapGrid::Size - 1;
+    if (mods == Qt::ControlModifier) {
+        if (event.key() == Qt::Key_Home)
+            return QPoint(0, 0);
+        if (event.key() == Qt::Key_End)
+            return QPoint(Last, Last);
+        return std::nullopt;
+    }
+    if (mods != Qt::NoModifier)
+        return std::nullopt;
+    const int x = m_cursor.x();
+    const int y = m_cursor.y();
+    switch (event.key()) {
+    case Qt::Key_Left: return QPoint(std::max(x - 1, 0), y);
+    case Qt::Key_Right: return QPoint(std::min(x + 1, Last), y);
+    case Qt::Key_Up: return QPoint(x, std::max(y - 1, 0));
+    case Qt::Key_Down: return QPoint(x, std::min(y + 1, Last));
+    case Qt::Key_Home: return QPoint(0, y);
+    case Qt::Key_End: return QPoint(Last, y);
+    default: return std::nullopt;
+    }
+}
+
+bool MapEdit::toolKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const bool space = event.key() == Qt::Key_Space;
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (m_keyGesture) {
+        // Space with any of its modifiers, or Return, puts the drag down;
+        // nothing else starts a second press meanwhile.
+        if (!space && !enter && event.key() != Qt::Key_Delete)
+            return false;
+        if (!event.isAutoRepeat() && (space || enter)) {
+            const KeyGesture held = *std::exchange(m_keyGesture, std::nullopt);
+            m_active->release(cursorMouse(held.button, held.shift, true));
+        }
+        return true;
+    }
+    // The buttons and modifiers that the keys stand for.
+    std::optional<KeyGesture> gesture;
+    if (space && mods == Qt::NoModifier)
+        gesture = KeyGesture{1, 0};
+    else if (space && mods == Qt::ShiftModifier)
+        gesture = KeyGesture{1, 1};
+    else if (space && mods == Qt::ControlModifier)
+        gesture = KeyGesture{1, 2};
+    else if (event.key() == Qt::Key_Delete && mods == Qt::NoModifier)
+        gesture = KeyGesture{2, 0};
+    if (!gesture)
+        return false;
+    // A held key is one click, not a click per repeat.
+    if (event.isAutoRepeat())
+        return true;
+    m_active->press(cursorMouse(gesture->button, gesture->shift, true));
+    if (m_active->carries())
+        m_keyGesture = gesture;
+    else
+        m_active->release(cursorMouse(gesture->button, gesture->shift, true));
+    return true;
+}
+
+MapTool::Mouse MapEdit::cursorMouse(int button, int shift, bool gestureEdge) const
+{
+    return {button, shift, QRectF(GridPicture::cellSquare(m_cursor.x(), m_cursor.y())).center(), gestureEdge};
+}
+
+void MapEdit::dropKeyGesture()
+{
+    m_keyGesture.reset();
+    m_active->cancel();
+}
+
+void MapEdit::moveCellCursor(QPoint cell)
+{
+    if (cell == m_cursor)
+        return;
+    if (cellCursorShown()) {
+        update(GridPicture::cellSquare(m_cursor.x(), m_cursor.y()));
+        update(GridPicture::cellSquare(cell.x(), cell.y()));
+    }
+    m_cursor = cell;
+    GridAccessible::cursorMoved(this);
+}
+
+void MapEdit::updateCursorFrame(bool changed)
+{
+    if (changed && hasFocus())
+        update(GridPicture::cellSquare(m_cursor.x(), m_cursor.y()));
+}
+
+void MapEdit::focusInEvent(QFocusEvent *event)
+{
+    m_cursorMark.focusIn(event->reason());
+    if (cellCursorShown())
+        update(GridPicture::cellSquare(m_cursor.x(), m_cursor.y()));
+    QWidget::focusInEvent(event);
+    // After the widget's own focus: then the cell in it.
+    GridAccessible::cursorMoved(this);
+}
+
+void MapEdit::focusOutEvent(QFocusEvent *event)
+{
+    // A key's drag ends where the keys went elsewhere; a dialog or a menu
+    // over the window keeps it.
+    if (m_keyGesture && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        dropKeyGesture();
+    if (m_cursorMark.byKeyboard())
+        update(GridPicture::cellSquare(m_cursor.x(), m_cursor.y()));
+    QWidget::focusOutEvent(event);
 }
 
 void MapEdit::hoverAt(const QPointF &pos)

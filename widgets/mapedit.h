@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focusmark.h"
 #include "gridpicture.h"
 #include "mapdocument.h"
 #include "maptool.h"
@@ -32,6 +33,17 @@ class SelectTool;
 // shown or while the tool wants it, the route are drawn over the picture,
 // never into it. The tools' edits made through the document are redrawn
 // when the document says gridEdited.
+//
+// The keyboard has a cell cursor of its own: the arrows, Home, End and
+// Ctrl+Home, Ctrl+End move it, and the tool keys act at its cell as the
+// mouse does there (Space the left button, Shift+Space and Ctrl+Space with
+// their modifiers, Delete the right button), through the same press, move
+// and release of the tool. A press that begins a drag stays open until
+// Space (or Return) releases it, the arrows carrying it; Escape drops it.
+// Its frame shows only while the grid has the focus and the focus came by
+// the keyboard or one of the cursor's keys was pressed there since the
+// last click, as the desktop shows a focus: with the mouse alone (Escape
+// and modifiers during a stroke included) the picture is what it was.
 class MapEdit : public QWidget, private ToolHost
 {
     Q_OBJECT
@@ -79,6 +91,12 @@ public:
     void MouseAction(int button, int shift, float px, float py, bool press = true);
 
     const MapGrid &grid() const { return m_document.grid(); }
+    // The keyboard's cell, and whether its frame is drawn now.
+    QPoint cellCursor() const { return m_cursor; }
+    bool cellCursorShown() const { return m_cursorMark.shownOn(this); }
+    // Whether a tool key began a drag that Space is to put down.
+    bool keyGestureOpen() const { return m_keyGesture.has_value(); }
+
     // Off, every redraw of the mouse handling draws the whole grid, as the
     // picture is defined; on (the default), only the cells that changed.
     // Both give the same picture, which a test checks with the two side by
@@ -107,8 +125,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The key's move of the cursor, or nothing when it moves nothing.
+    std::optional<QPoint> cursorTarget(const QKeyEvent &event) const;
+    void moveCellCursor(QPoint cell);
+    // The cursor's square repainted, when its frame came or went.
+    void updateCursorFrame(bool changed);
+    // A tool key at the cursor's cell: true when it was one.
+    bool toolKey(const QKeyEvent &event);
+    MapTool::Mouse cursorMouse(int button, int shift, bool gestureEdge) const;
+    void dropKeyGesture();
     void hoverAt(const QPointF &pos);
     void hover(int x, int y);
     void updateHint();
@@ -136,6 +165,15 @@ private:
     QPoint m_hovered{-1, -1};
     std::optional<QPointF> m_pointer; // over the widget
     QString m_hint;
+    QPoint m_cursor{0, 0};
+    FocusMark m_cursorMark;
+    // The button and modifiers of a tool key's press held open.
+    struct KeyGesture
+    {
+        int button;
+        int shift;
+    };
+    std::optional<KeyGesture> m_keyGesture;
     std::vector<std::unique_ptr<MapTool>> m_tools; // in ToolRegistry's order
     PenTool *m_pen = nullptr;
     SelectTool *m_select = nullptr;

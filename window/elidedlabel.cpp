@@ -1,5 +1,6 @@
 #include "elidedlabel.h"
 
+#include "accessibilitywatch.h"
 #include "shownname.h"
 
 #include <QEvent>
@@ -42,6 +43,12 @@ void ElidedLabel::setFullText(const QString &text)
     if (text == m_full)
         return;
     m_full = text;
+    // A screen reader reads the whole text, not the part that fits. Named
+    // only once one listens (before, the label's own text names it): a
+    // name set asks Qt for the label's interface, a cost on every change
+    // of the pointer's cell for nobody.
+    if (AccessibilityWatch::active() || !accessibleName().isEmpty())
+        setAccessibleName(m_full);
     fit();
 }
 

@@ -12,7 +12,8 @@ namespace mobrex {
 // at once as a tooltip, which is no dialog and takes no focus). A text of
 // several lines shows on one. Repainted as cheaply as the window's other
 // labels (TextLabel): the cell under the pointer, painted and cleared in
-// turn, reads one of two texts.
+// turn, reads one of two texts. While a screen reader listens its
+// accessible name is the whole text.
 class ElidedLabel : public TextLabel
 {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace mobrex {
 
 namespace {
@@ -41,6 +43,9 @@ QScrollBar *makeBar(QWidget *parent, Qt::Orientation orientation, QRect geometry
     bar->setSingleStep(1);
     bar->setPageStep(pageStep);
     bar->setValue(value);
+    // Tab reaches every bar, in the order they are made; a click leaves the
+    // focus where it was, as it always did.
+    bar->setFocusPolicy(Qt::TabFocus);
     return bar;
 }
 
@@ -118,6 +123,18 @@ MainFormLayout::MainFormLayout(QWidget *window, MapDocument &document, Services 
     Frame[8] = makeFrame(window, QStringLiteral("Angle:"), {568, 40, 49, 185});
     Angle = makeLabel(Frame[8], Captions::angleAtStart(), {8, 24, 33, 17}, QColor(0, 0, 255), Qt::AlignCenter);
     AngleSB = makeBar(Frame[8], Qt::Vertical, {16, 48, 17, 129}, MapLimits::AngleBar, MapDefaults::Angle, 15);
+
+    // What a screen reader calls each control: one name each, where the
+    // captions name two bars at once ("Matrix Heights:") or none.
+    const std::pair<QWidget *, const char *> names[] = {
+        {MatrixHeightSB[0], "Race height"}, {MatrixHeightSB[1], "Max matrix height"},
+        {DistViewSB[0], "View distance"},   {DistViewSB[1], "Car distance"},
+        {CurFlagSB, "Current flag"},        {ScreensizeSB, "Screen size"},
+        {AngleSB, "Angle"},                 {TilesetList, "Tileset"},
+        {GroundType, "Ground type"},
+    };
+    for (const auto &[control, name] : names)
+        control->setAccessibleName(QLatin1String(name));
 }
 
 std::array<QLineEdit *, 4> MainFormLayout::makeTileBoxes()
@@ -131,6 +148,7 @@ std::array<QLineEdit *, 4> MainFormLayout::makeTileBoxes()
         for (int k = 0; k < 4; ++k) {
             Tiles[k] = new QLineEdit(Frame[1]);
             Tiles[k]->setGeometry(QRect(places[k], QSize(57, 19)));
+            Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(k + 1));
             Tiles[k]->hide();
         }
         // Into the tab order where a box made with the rest would be: after

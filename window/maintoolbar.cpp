@@ -121,7 +121,7 @@ void MainToolbar::addTools(QWidget *window)
         // A plain letter: a focused typing box takes it as typing first.
         action->setShortcut(QKeySequence(tool.letter.unicode()));
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(tool.name, tool.letter));
+        action->setToolTip(QStringLiteral("%1 (%2)\nOn the grid's cursor: %3").arg(tool.name, tool.letter, tool.keys));
         group->addAction(action);
         m_tools.insert(tool.key, action);
         const QString key = tool.key;

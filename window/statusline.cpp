@@ -1,8 +1,11 @@
 #include "statusline.h"
 
+#include "accessibilitywatch.h"
+#include "cellflags.h"
 #include "elidedlabel.h"
 #include "mapgrid.h"
 
+#include <QAccessible>
 #include <QTimer>
 
 #include <algorithm>
@@ -140,14 +143,7 @@ QString StatusLine::toolText() const
 
 StatusLine::ShownCell StatusLine::cellOf(const MapGrid &grid, int x, int y)
 {
-    static_assert(MapGrid::FlagCount <= 64, "one bit per flag");
-    uint64_t flags = 0;
-    for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        const Flag &f = grid.flags()[j];
-        if (f.showsRing() && f.x == float(x) && f.y == float(y))
-            flags |= uint64_t(1) << j;
-    }
-    return {x, y, grid.GetTile(x, y), flags};
+    return {x, y, grid.GetTile(x, y), flagsOnCell(grid, x, y)};
 }
 
 QString StatusLine::cellText(const MapGrid &grid, int x, int y)
@@ -176,7 +172,15 @@ QString StatusLine::distancesText(int viewDistance, int carDistance)
 
 void StatusLine::showCurrent()
 {
-    m_label->setFullText(m_message.isEmpty() ? m_notice : m_message);
+    const QString text = m_message.isEmpty() ? m_notice : m_message;
+    if (text == m_label->fullText())
+        return;
+    m_label->setFullText(text);
+    // A new message or notice is said at once, wherever the focus is.
+    if (!text.isEmpty() && AccessibilityWatch::active()) {
+        QAccessibleEvent alert(m_label, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 } // namespace mobrex

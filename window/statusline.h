@@ -22,6 +22,8 @@ class MapGrid;
 // hint. Each part has a label of its own, so the pointer's place never
 // hides a notice. A text too long for its part ends in "…" and is whole in
 // the part's tooltip. Nothing in it is modal, and it never takes the focus.
+// Each part's accessible name is its whole text; a new notice or message is
+// an alert to a screen reader.
 class StatusLine : public QWidget
 {
     Q_OBJECT
