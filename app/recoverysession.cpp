@@ -92,7 +92,7 @@ void RecoverySession::start(const QString &map)
         // passed over (and set aside when unreadable). The map's game folder
         // comes first, so that its tileset entry is shown from its own list.
         const RecoveryKeeper::Waiting copy = waiting.takeFirst();
-        const std::function<void()> back = m_form.followRestoredMap(copy.fileName);
+        const std::function<void()> back = m_form.followRestoredMap(copy.fileName, true);
         if (m_keeper.restore(copy.path))
             break;
         if (back)
@@ -120,10 +120,14 @@ void RecoverySession::fillRecoveredMenu()
                                  .arg(name, QLocale().toString(copy.written, QLocale::ShortFormat), copy.difference);
         QAction *action = m_menu->addAction(ShownName::inMenu(text));
         action->setToolTip(ShownName::toolTip(ShownName::path(copy.fileName)));
-        connect(action, &QAction::triggered, this, [this, path = copy.path] {
+        connect(action, &QAction::triggered, this, [this, path = copy.path, fileName = copy.fileName] {
+            const std::function<void()> back = m_form.followRestoredMap(fileName, false);
             QString error;
-            if (!m_keeper.restore(path, &error))
-                m_form.statusLine().showMessage(error);
+            if (m_keeper.restore(path, &error))
+                return;
+            if (back)
+                back();
+            m_form.statusLine().showMessage(error);
         });
     }
 }

@@ -1,5 +1,5 @@
-#include "hostsystem.h"
 #include "mobrexmap.h"
+#include "programstart.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,9 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietQtMessages);
 
-    // File names byte for byte (see HostSystem::commandLine).
-    const QList<QByteArray> arguments = mobrex::HostSystem::commandLine(argc, argv).mid(1);
+    // File names byte for byte, wildcards expanded as the system's programs
+    // get them.
+    const QList<QByteArray> arguments = mobrex::ProgramStart::arguments(argc, argv);
 
     // Qt reads options of its own (-platform, -display, ...) from the
     // command line it is given; every word here is this program's, so Qt
@@ -46,6 +47,12 @@ int main(int argc, char **argv)
         // needed, whatever the environment offers.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // That platform reads its fonts from one folder, on Windows from
+        // none of the system's unless told: without them every digit is an
+        // empty box.
+        const QString fonts = mobrex::ProgramStart::fontsFolder();
+        if (!fonts.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+            qputenv("QT_QPA_FONTDIR", fonts.toUtf8());
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);

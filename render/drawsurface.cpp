@@ -23,11 +23,18 @@ QRgb pixelOf(uint32_t colour)
 
 } // namespace
 
-DrawSurface::DrawSurface(QImage &image)
+DrawSurface::DrawSurface(QImage &image, int cell)
     : m_image(image)
     , m_ratio(image.devicePixelRatio())
+    , m_cell(cell)
+    , m_pitch(cellPitch(cell, m_ratio))
 {
     Q_ASSERT(image.depth() == 32);
+}
+
+int DrawSurface::cellPitch(int cell, qreal ratio)
+{
+    return int(std::nearbyint(cell * ratio));
 }
 
 // Each drawing call takes the pixel memory once: scanLine() would check the
@@ -46,9 +53,20 @@ void DrawSurface::Pixels::plot(int x, int y, QRgb pixel)
         line(y)[x] = pixel;
 }
 
+double DrawSurface::at(double logical) const
+{
+    if (m_cell <= 0)
+        return logical * m_ratio;
+    const double cells = std::floor(logical / m_cell);
+    return cells * m_pitch + (logical - cells * m_cell) * m_ratio;
+}
+
 int DrawSurface::device(int logical) const
 {
-    return int(std::nearbyint(logical * m_ratio));
+    if (m_cell <= 0)
+        return int(std::nearbyint(logical * m_ratio));
+    const int cells = int(std::floor(double(logical) / m_cell));
+    return cells * m_pitch + int(std::nearbyint((logical - cells * m_cell) * m_ratio));
 }
 
 void DrawSurface::FillBox(float x1, float y1, float x2, float y2, uint32_t colour)
@@ -87,8 +105,8 @@ void DrawSurface::Line(float x1, float y1, float x2, float y2, uint32_t colour)
         // between the centres of the two end pixels, and the end pixels
         // whole, as at ratio 1 the line includes both.
         const double half = std::max(1.0, m_ratio) / 2;
-        const double ax = (toPixel(x1) + 0.5) * m_ratio, ay = (toPixel(y1) + 0.5) * m_ratio;
-        const double bx = (toPixel(x2) + 0.5) * m_ratio, by = (toPixel(y2) + 0.5) * m_ratio;
+        const double ax = at(toPixel(x1) + 0.5), ay = at(toPixel(y1) + 0.5);
+        const double bx = at(toPixel(x2) + 0.5), by = at(toPixel(y2) + 0.5);
         const double dx = bx - ax, dy = by - ay;
         const double length2 = dx * dx + dy * dy;
         const QRgb pixel = pixelOf(colour);
@@ -174,7 +192,7 @@ void DrawSurface::Disc(float cx, float cy, float r, uint32_t colour)
 
 void DrawSurface::ring(int cx, int cy, double inner, double outer, uint32_t colour)
 {
-    const double mx = (cx + 0.5) * m_ratio, my = (cy + 0.5) * m_ratio;
+    const double mx = at(cx + 0.5), my = at(cy + 0.5);
     const QRgb pixel = pixelOf(colour);
     Pixels pixels(m_image);
     const int reach = int(std::ceil(outer)) + 1;

@@ -18,10 +18,23 @@ namespace mobrex {
 // so boxes meet edge to edge; a line is ratio device pixels wide (at least
 // one), and a circle is a ring of that width at the scaled radius. At ratio
 // 1 every operation draws exactly the pixels it always has.
+//
+// A picture made of equal cells (the grid) names their size: each cell then
+// takes the same whole number of device pixels, round(cell * ratio), and a
+// point within a cell lands on round(offset * ratio) from the cell's
+// corner. Rounded once per cell rather than per edge, the lines between the
+// cells are equally wide everywhere at a fractional ratio (at 125 %, 25
+// device pixels a cell, not 4 + 21 beside 3 + 22).
 class DrawSurface
 {
 public:
-    explicit DrawSurface(QImage &image);
+    // cell: the side of the picture's cells in logical pixels; 0 for a
+    // picture without cells.
+    explicit DrawSurface(QImage &image, int cell = 0);
+
+    // The device pixels of cell logical pixels at ratio: what a picture of
+    // such cells spans per cell.
+    static int cellPitch(int cell, qreal ratio);
 
     // Every pixel from one corner to the other, both corners included, in
     // either order.
@@ -54,10 +67,15 @@ private:
     // The scaled forms: device pixels whose centres lie in [inner, outer)
     // from the device centre of logical pixel (cx, cy).
     void ring(int cx, int cy, double inner, double outer, uint32_t colour);
+    // Where a logical position lands in device pixels, and the device
+    // pixel where a logical pixel begins.
+    double at(double logical) const;
     int device(int logical) const;
 
     QImage &m_image;
     qreal m_ratio;
+    int m_cell;  // 0: no cells
+    int m_pitch; // device pixels per cell
 };
 
 } // namespace mobrex

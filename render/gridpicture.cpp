@@ -54,7 +54,9 @@ uint32_t GridPicture::cellColour(int32_t value)
 
 QImage GridPicture::makeImage(qreal ratio)
 {
-    const int side = int(std::ceil(Side * ratio));
+    // Whole cells: at the common ratios (125 %, 150 %, 175 %, 200 % ...)
+    // as wide as Side * ratio.
+    const int side = ratio == 1 ? Side : MapGrid::Size * DrawSurface::cellPitch(CellSize, ratio);
     QImage image(side, side, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
@@ -62,7 +64,7 @@ QImage GridPicture::makeImage(qreal ratio)
 
 void GridPicture::drawAll(QImage &image, const MapGrid &grid)
 {
-    DrawSurface surface(image);
+    DrawSurface surface(image, CellSize);
     surface.FillBox(0, 0, Side, Side, paletteColour(2));
     for (int y = 0; y < MapGrid::Size; ++y) {
         for (int x = 0; x < MapGrid::Size; ++x)
@@ -74,7 +76,7 @@ void GridPicture::drawAll(QImage &image, const MapGrid &grid)
 
 void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
 {
-    DrawSurface surface(image);
+    DrawSurface surface(image, CellSize);
     drawCellBox(surface, grid, x, y);
     const MapGrid::Flags &flags = grid.flags();
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
@@ -88,7 +90,7 @@ void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
 
 void GridPicture::drawFlags(QImage &image, const MapGrid &grid)
 {
-    DrawSurface surface(image);
+    DrawSurface surface(image, CellSize);
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
         if (grid.flags()[j].showsRing())
             drawRings(surface, grid, j);

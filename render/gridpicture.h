@@ -33,7 +33,8 @@ public:
 
     // A picture of the right size and format for drawAll, at a screen's
     // device pixel ratio: Side logical pixels across, drawn at the screen's
-    // own resolution.
+    // own resolution, every cell the same whole number of device pixels
+    // (DrawSurface::cellPitch).
     static QImage makeImage(qreal ratio = 1);
     // Draws the whole grid: background, cells, rings, cross.
     static void drawAll(QImage &image, const MapGrid &grid);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <QtMath>
 
 #include <cmath>
@@ -47,13 +48,18 @@ void arrowHead(QPainter &p, QPointF a, QPointF b)
     p.drawPolygon(QPolygonF({tip, left, right}));
 }
 
-// A flag's number, white on a black outline, drawn once and kept: shaping
-// and stroking text is by far the dearest part of the route, which is
-// painted again on every repaint of the grid.
-const QImage &labelImage(const QString &text)
+// A flag's number, white on a black outline, drawn once per text and
+// device pixel ratio and kept: shaping and stroking text is by far the
+// dearest part of the route, which is painted again on every repaint of
+// the grid. Drawn at the ratio of the picture it goes on, so that it is as
+// sharp as the rings at 125 % or 200 %, never a small picture enlarged; a
+// text too wide for its cell (two digits, or numbers of flags sharing the
+// cell) is narrowed to fit between the cell's edges.
+const QImage &labelImage(const QString &text, qreal ratio)
 {
-    static QHash<QString, QImage> cache;
-    const auto found = cache.constFind(text);
+    static QHash<std::pair<QString, qreal>, QImage> cache;
+    const std::pair<QString, qreal> key{text, ratio};
+    const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
     if (cache.size() > 1024)
@@ -63,23 +69,39 @@ const QImage &labelImage(const QString &text)
     font.setBold(true);
     QPainterPath path;
     path.addText(0, 0, font, text);
+    constexpr qreal Outline = 2.5;
+    // The outline's margin either side, and a device pixel for rounding up.
+    const qreal room = RoutePicture::MaxLabelWidth - 5;
+    if (path.boundingRect().width() > room)
+        path = QTransform::fromScale(room / path.boundingRect().width(), 1).map(path);
     const QRectF bounds = path.boundingRect().adjusted(-2, -2, 2, 2);
-    QImage image(qCeil(bounds.width()), qCeil(bounds.height()), QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-bounds.topLeft());
-    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(Qt::black, Outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPath(path);
     p.end();
-    return *cache.insert(text, image);
+    return *cache.insert(key, image);
 }
 
 } // namespace
+
+qreal RoutePicture::labelRatio(const QPainter &painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+QImage RoutePicture::label(const QString &text, qreal ratio)
+{
+    return labelImage(text, ratio);
+}
 
 std::vector<int> RoutePicture::shownFlags(const MapGrid &grid)
 {
@@ -131,10 +153,12 @@ void RoutePicture::draw(QPainter &p, const MapGrid &grid)
         QString &text = labels[{flags[j].x, flags[j].y}];
         text += (text.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(j);
     }
+    // Each label on whole device pixels, one to one.
+    const qreal ratio = labelRatio(p);
     for (const auto &[cell, text] : labels) {
-        const QImage &label = labelImage(text);
-        const QPointF c = centreOf(Flag{cell.first, cell.second});
-        p.drawImage(QPointF(std::round(c.x() - label.width() / 2.0), std::round(c.y() - label.height() / 2.0)), label);
+        const QImage &label = labelImage(text, ratio);
+        const QPointF c = centreOf(Flag{cell.first, cell.second}) * ratio;
+        p.drawImage(QPointF(std::round(c.x() - label.width() / 2.0), std::round(c.y() - label.height() / 2.0)) / ratio, label);
     }
     p.restore();
 }

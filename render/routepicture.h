@@ -2,7 +2,9 @@
 
 #include "mapgrid.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QString>
 
 #include <vector>
 
@@ -18,7 +20,14 @@ namespace mobrex {
 class RoutePicture
 {
 public:
+    // Drawn at the device pixel ratio of the painter's device.
     static void draw(QPainter &painter, const MapGrid &grid);
+
+    // The widest a flag's label may be, in logical pixels: its cell less a
+    // pixel either side.
+    static constexpr qreal MaxLabelWidth = 18;
+    // The picture of a flag's label as draw() puts it on a device of ratio.
+    static QImage label(const QString &text, qreal ratio);
 
     // One line of the route, from flag `from` to the next flag drawn, `to`,
     // between the centres of their cells; its arrowhead marks its middle.
@@ -35,6 +44,7 @@ public:
     static std::vector<Leg> legs(const MapGrid &grid);
 
 private:
+    static qreal labelRatio(const QPainter &painter);
     // The flags in their order, as the table holds them, less the entries
     // that draw no ring (empty, or off the grid's positive side).
     static std::vector<int> shownFlags(const MapGrid &grid);

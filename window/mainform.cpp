@@ -229,9 +229,9 @@ std::function<void()> MainForm::followGameFolder(const QString &fileName)
     };
 }
 
-std::function<void()> MainForm::followRestoredMap(const QString &fileName)
+std::function<void()> MainForm::followRestoredMap(const QString &fileName, bool atStartUp)
 {
-    if (m_folderNamed || fileName.isEmpty())
+    if ((atStartUp && m_folderNamed) || fileName.isEmpty())
         return {};
     const std::function<void()> back = followGameFolder(fileName);
     if (!back)

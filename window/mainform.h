@@ -58,10 +58,11 @@ public:
     // Opens fileName as the open command would, as the start of the undo
     // history; what there is to say is said once the window is on screen.
     void openAtStartup(const QString &fileName);
-    // A map about to be put back at start-up (an unsaved map of an earlier
-    // run) brings the game folder of its file, unless the command line
-    // named one; returns what goes back when it cannot be put back.
-    std::function<void()> followRestoredMap(const QString &fileName);
+    // An unsaved map of an earlier run about to be put back brings the game
+    // folder of its file, as an open does; at start-up only when the
+    // command line named none. Returns what goes back when it cannot be
+    // put back.
+    std::function<void()> followRestoredMap(const QString &fileName, bool atStartUp);
     // The map being edited, for what keeps it across runs.
     MapDocument &document() { return m_document; }
     // The line under the controls, for notices that need no dialog.

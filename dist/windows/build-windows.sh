@@ -19,10 +19,11 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/mobrex"
 qt_tarball_name=qt-6.4.2-mingw-x64.tar.xz
 
 . "$here/dist/packages.sh"
-# Debian's host Qt gives the cross build its moc, rcc and uic.
+# Debian's host Qt gives the cross build its moc, rcc and uic; the zip's
+# check compares pictures with Python and gives Wine a font to draw with.
 install_packages cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    googletest wine wine64 xz-utils zip unzip
+    googletest wine wine64 xz-utils zip unzip python3 fonts-dejavu-core
 mkdir -p "$out"
 
 # --- Qt for Windows --------------------------------------------------------

@@ -180,6 +180,21 @@ TEST_F(RecoverySessionTest, ARestoredMapBringsItsGameFolderUnlessTheCommandLineN
         EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(dir.path()));
         named.form.close();
     }
+    {
+        // Chosen from "Recovered maps" later on, it brings its folder as an
+        // open does.
+        std::unique_ptr<Editor> withMap = start(mapPath());
+        ASSERT_EQ(entries(*withMap), 2);
+        QMenu *menu = withMap->session.recoveredMapsAction()->menu();
+        emit menu->aboutToShow();
+        ASSERT_EQ(menu->actions().size(), 1);
+        menu->actions().first()->trigger();
+        EXPECT_EQ(withMap->form.document().fileName(), map);
+        EXPECT_EQ(entries(*withMap), 3);
+        EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(other));
+        withMap->form.close();
+    }
+    QDir::setCurrent(dir.path());
     std::unique_ptr<Editor> next = start();
     EXPECT_EQ(next->form.document().fileName(), map);
     EXPECT_EQ(next->form.document().state().grid.GetTile(4, 4), 1);

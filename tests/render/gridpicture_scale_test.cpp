@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace mobrex {
 namespace {
@@ -17,6 +18,13 @@ const QRgb Magenta = qRgb(255, 0, 255);
 int dev(double v, double s)
 {
     return int(std::nearbyint(v * s));
+}
+
+// The device pixel where pixel offset of cell c begins at scale s: each
+// cell spans the same whole number of device pixels.
+int cellDev(int c, double offset, double s)
+{
+    return c * dev(20, s) + dev(offset, s);
 }
 
 // The grid drawn for a screen at 125 %, 150 %, 200 % and 300 %, checked
@@ -62,9 +70,9 @@ TEST_P(GridAtScale, PutsEveryBoxEdgeOnItsDevicePixel)
             const QRgb cell = (c + r) % 2 ? White : Black;
             // Along the box's first row and first column: red up to the
             // edge, the cell's colour from it to the far edge, red after.
-            const int row = dev(20 * r + 2, s), col = dev(20 * c + 2, s);
-            const int left = dev(20 * c + 2, s), right = dev(20 * c + 19, s);
-            const int top = dev(20 * r + 2, s), bottom = dev(20 * r + 19, s);
+            const int row = cellDev(r, 2, s), col = cellDev(c, 2, s);
+            const int left = cellDev(c, 2, s), right = cellDev(c, 19, s);
+            const int top = cellDev(r, 2, s), bottom = cellDev(r, 19, s);
             SCOPED_TRACE(testing::Message() << "cell " << c << ", " << r);
             EXPECT_EQ(at(left - 1, row), Red);
             EXPECT_EQ(at(left, row), cell);
@@ -135,7 +143,33 @@ TEST_P(GridAtScale, DrawsTheCrossWithLinesAtLeastOnePixelWide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GridAtScale, ::testing::Values(1.25, 1.5, 2.0, 3.0),
+// The red lines between the boxes, across the whole grid along a row and
+// down a column of boxes: all of one width in device pixels, however the
+// scale falls on the pixels.
+TEST_P(GridAtScale, DrawsEveryLineOfOneWidth)
+{
+    const double s = GetParam();
+    for (const bool across : {true, false}) {
+        std::vector<int> widths;
+        int run = 0;
+        const int middle = cellDev(4, 10, s);
+        for (int i = 0; i < picture.width(); ++i) {
+            if ((across ? at(i, middle) : at(middle, i)) == Red) {
+                ++run;
+            } else if (run > 0) {
+                widths.push_back(run);
+                run = 0;
+            }
+        }
+        SCOPED_TRACE(across ? "across" : "down");
+        // The edge before the first box, then the 15 lines between boxes.
+        ASSERT_EQ(widths.size(), 16u);
+        for (size_t k = 1; k < widths.size(); ++k)
+            EXPECT_EQ(widths[k], widths[1]) << "line " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GridAtScale, ::testing::Values(1.25, 1.5, 1.75, 2.0, 3.0),
                          [](const auto &info) { return "x" + std::to_string(int(info.param * 100)); });
 
 // Cells drawn one by one, as the grid widget does under the mouse, give the

@@ -76,5 +76,45 @@ TEST(RoutePicture, FramesTheFirstFlagAndDrawsNothingWithoutFlags)
     EXPECT_EQ(image.pixelColor(20 * 8 + 1, 20 * 4 + 1), QColor(Qt::red));
 }
 
+// A flag's number is drawn at the ratio of the picture it goes on, not at
+// 1x and enlarged: at 200 % its device pixels do not come in 2 x 2 blocks;
+// and every label, two digits or flags sharing a cell, fits between its
+// cell's edges.
+TEST(RoutePicture, DrawsTheNumbersAtTheRatioAndWithinTheirCells)
+{
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        for (const QString &text : {QStringLiteral("7"), QStringLiteral("63"), QStringLiteral("38"), QStringLiteral("3,7,12")}) {
+            const QImage label = RoutePicture::label(text, ratio);
+            EXPECT_EQ(label.devicePixelRatio(), ratio);
+            EXPECT_LE(label.deviceIndependentSize().width(), RoutePicture::MaxLabelWidth) << text.toStdString();
+        }
+    }
+
+    // One flag (no line, its frame beyond its ring): the label alone in the
+    // middle of its cell.
+    MapGrid grid;
+    grid.PlaceFlag(6, 6);
+    grid.setflagnr(62);
+    grid.PlaceFlag(9, 9);
+    QImage route(QSize(GridPicture::Side, GridPicture::Side) * 2, QImage::Format_ARGB32_Premultiplied);
+    route.setDevicePixelRatio(2);
+    route.fill(Qt::transparent);
+    {
+        QPainter painter(&route);
+        RoutePicture::draw(painter, grid);
+    }
+    const QRect cell = GridPicture::cellSquare(9, 9);
+    int inked = 0, finerThanBlocks = 0;
+    for (int y = 2 * cell.top() + 6; y < 2 * cell.bottom() - 6; y += 2)
+        for (int x = 2 * cell.left() + 6; x < 2 * cell.right() - 6; x += 2) {
+            const QRgb p = route.pixel(x, y);
+            inked += qAlpha(p) > 0;
+            finerThanBlocks += p != route.pixel(x + 1, y) || p != route.pixel(x, y + 1) || p != route.pixel(x + 1, y + 1);
+        }
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(finerThanBlocks, inked / 4);
+}
+
 } // namespace
 } // namespace mobrex

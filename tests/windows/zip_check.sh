@@ -2,8 +2,10 @@
 # Unzips the portable zip into an empty folder whose name has a blank and
 # accents and runs every command of both programs from there under Wine as
 # a user would, with nothing else to find their DLLs: mobrex-map.exe's
-# version, check, info, to-json and from-json through a pipe ("-"), render
-# with flag numbers with no platform named; the editor's version, a bad
+# version, check (with wildcards that the program expands), info, to-json and
+# from-json through a pipe ("-"), render with flag numbers with no platform
+# named, compared with where the Linux render draws them
+# (race1-digits.txt); the editor's version, a bad
 # option (the error on a redirected stream, and waiting in a message box
 # when nothing would show it), and a sample map opened on the offscreen
 # platform, running until stopped. Also reads the manifest and the
@@ -12,6 +14,7 @@
 # Windows. Usage: zip_check.sh ZIP
 set -euo pipefail
 zip="$1"
+checks="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset WINEPATH QT_PLUGIN_PATH
@@ -75,11 +78,34 @@ cmp -s Race9.Map sample/Race1.Map || fail "to-json | from-json - gave other byte
 run mobrex-map.exe to-json 'sample\Race1.Map' -o Race1.json && run mobrex-map.exe from-json Race1.json -o - >"$work/back.map" \
     && cmp -s "$work/back.map" sample/Race1.Map || fail "from-json -o - gave other bytes than sample\Race1.Map"
 
+# Wildcards are the program's to expand on Windows, where cmd hands them on
+# as they are: every map of the pattern is checked, in order; a pattern that
+# matches nothing is a name that does not exist, as before.
+run mobrex-map.exe check 'sample\Race*.Map' 'sample\Race?.Map' >"$work/wild.txt" 2>&1 \
+    || fail "mobrex-map.exe check sample\\Race*.Map: $(cat "$work/wild.txt")"
+for map in Race1 Race2 Race3; do
+    [ "$(grep -c "sample\\\\$map\\.Map: ok" "$work/wild.txt")" = 2 ] || fail "check sample\\Race*.Map sample\\Race?.Map printed: $(cat "$work/wild.txt")"
+done
+status=0
+run mobrex-map.exe check 'sample\Nothing*.Map' >"$work/none.txt" 2>&1 || status=$?
+[ "$status" = 2 ] && grep -q 'Nothing\*.Map' "$work/none.txt" && grep -q 'does not exist' "$work/none.txt" \
+    || fail "check sample\\Nothing*.Map: status $status, said: $(cat "$work/none.txt")"
+
 # Flag numbers need fonts: the offscreen platform of the zip, chosen by the
-# program itself, with no console and none named.
+# program itself, with no console and none named, reads them from Windows'
+# Fonts folder. Wine's prefix leaves that folder empty where Windows has
+# its fonts: it gets one. The digits are where the Linux render draws them,
+# and of a digit's size, not the empty boxes of a glyph not found.
+fonts="${WINEPREFIX:-$HOME/.wine}/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/"
 run mobrex-map.exe render 'sample\Race1.Map' --numbers --scale 2 -o numbers.png </dev/null >"$work/render.txt" 2>&1 \
     || fail "mobrex-map.exe render --numbers: $(cat "$work/render.txt")"
 [ "$(head -c 8 numbers.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "render --numbers wrote no PNG"
+run mobrex-map.exe render 'sample\Race1.Map' --scale 2 -o plain.png >"$work/render.txt" 2>&1 \
+    || fail "mobrex-map.exe render: $(cat "$work/render.txt")"
+python3 "$checks/digitboxes.py" plain.png numbers.png 40 --expect "$checks/race1-digits.txt" >"$work/digits.txt" \
+    || fail "render --numbers drew other digits than on Linux: $(cat "$work/digits.txt")"
 
 # The editor: its version and a bad option on redirected streams...
 editor_version="$(run mobrex.exe --version 2>&1 | tr -d '\r')"
