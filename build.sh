@@ -31,7 +31,7 @@ fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
           dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
           xvfb xdotool libxcb1-dev valgrind strace
-          at-spi2-core python3-pyatspi dbus-x11)
+          at-spi2-core python3-pyatspi dbus-daemon)
 
 # Whether Qt has a screen to open the window on: a display of X11 or
 # Wayland, or a platform plugin that needs none. Without one Qt aborts with a

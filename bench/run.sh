@@ -67,6 +67,9 @@ isolate() {
     chmod 700 "$1/runtime"
     export HOME="$1/home" TMPDIR="$1/tmp" XDG_RUNTIME_DIR="$1/runtime"
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+    # A session bus that is not there, so that no start (the editor's nor
+    # the empty window's) launches one of its own for the display.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$1/no-bus"
 }
 # The benchmarks that run on X too: what the user's mouse and the open
 # command cost there, the picture's trip to the server included.

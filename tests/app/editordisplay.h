@@ -75,6 +75,13 @@ struct EditorDisplay
         // kept elsewhere, so this window opens where the first one does.
         env.insert(QStringLiteral("TMPDIR"), home);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        // A session bus that is not there: Qt's accessibility bridge looks
+        // for one at every start, and without an address libdbus starts a
+        // bus of its own for the display (dbus-launch --autolaunch, where
+        // dbus-x11 is installed), once for each editor and each X server,
+        // which slowed a start past a minute under load. Nor does the
+        // editor reach the desktop's own bus when the tests run in one.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + QDir(home).filePath(QStringLiteral("no-bus")));
         // Qt's own dialogs, whatever desktop the tests run in.
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         env.remove(QStringLiteral("DESKTOP_SESSION"));
