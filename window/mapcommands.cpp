@@ -96,9 +96,19 @@ void MapCommands::tellOpened(const MapDocument::OpenResult &result, const QStrin
         m_services.message(m_window, m.text, m.title, m.details);
 }
 
+void MapCommands::refuse(const QString &fileName)
+{
+    m_refusedName = fileName;
+    m_refusedSerial = m_document.mapSerial();
+}
+
 void MapCommands::saveMap()
 {
-    const QString proposed = std::exchange(m_refusedName, QString());
+    // A refused name belongs to the map it was refused for: another map
+    // opened, made new or restored since proposes its own name.
+    QString proposed = std::exchange(m_refusedName, QString());
+    if (m_refusedSerial != m_document.mapSerial())
+        proposed.clear();
     const std::optional<QString> fileName = CDlg.ShowSave(m_window, proposed.isEmpty() ? m_document.fileName() : proposed);
     // The document takes the name only with a save that wrote it: the
     // title, the level and "Test" never name a file that does not hold the
@@ -112,19 +122,19 @@ void MapCommands::saveMap()
                                               "Replace it with the map on screen?")
                                    .arg(ShownName::fileName(*fileName)),
                                QStringLiteral("Save"), QStringLiteral("Replace"))) {
-            m_refusedName = *fileName;
+            refuse(*fileName);
             return;
         }
         const QString error = m_document.save(*fileName);
         if (!error.isEmpty()) {
-            m_refusedName = *fileName;
+            refuse(*fileName);
             m_services.message(m_window, error, NotSaved);
         } else {
             emit fileSaved(*fileName);
         }
     } else if (flags < MapLimits::MinimumFlagsToSave) {
         if (named)
-            m_refusedName = *fileName;
+            refuse(*fileName);
         m_services.message(m_window, QStringLiteral("To less flags set. (Min. 2)"), NotSaved);
     }
 }

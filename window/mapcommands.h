@@ -90,8 +90,11 @@ private:
     ChangedOnDisk m_changedOnDisk;
     std::function<QString()> m_gameFolder;
     // A name the user chose for a save that was refused: the next save
-    // dialog proposes it, though the document keeps the name of its file.
+    // dialog proposes it while the same map is shown, though the document
+    // keeps the name of its file.
+    void refuse(const QString &fileName);
     QString m_refusedName;
+    int m_refusedSerial = 0;
     bool m_shown = false;
     QList<Message> m_waiting; // said once the window is on screen
 };

@@ -161,7 +161,8 @@ TEST_F(Together, ARefusedOrFailedSaveChangesNeitherTheNameNorTheCleanState)
         ASSERT_EQ(services.starts.size(), 1);
         EXPECT_EQ(services.starts[0].arguments, QStringList{QStringLiteral("4")});
 
-        // The next save dialog proposes the name the user chose.
+        // The next save dialog proposes the name the user chose, while the
+        // same map is shown; another map opened since proposes its own.
         click(f, QStringLiteral("save"));
         EXPECT_EQ(services.proposed.last(), path(QLatin1String(c.target)));
 
@@ -170,6 +171,14 @@ TEST_F(Together, ARefusedOrFailedSaveChangesNeitherTheNameNorTheCleanState)
         document(f).undo();
         EXPECT_FALSE(document(f).isModified());
         EXPECT_EQ(document(f).fileName(), path(QStringLiteral("Race5.Map")));
+
+        // Refused again, and then another map opened: the dialog proposes
+        // the opened map's name, not the one refused for the map before.
+        saveMap(QLatin1String(c.target));
+        writeFile(QStringLiteral("Race6.Map"), RaceMap(2).bytes);
+        openMap(QStringLiteral("Race6.Map"));
+        click(f, QStringLiteral("save"));
+        EXPECT_EQ(services.proposed.last(), path(QStringLiteral("Race6.Map")));
     }
 }
 
