@@ -8,8 +8,8 @@ namespace mobrex {
 
 // The flags that stand on cell (x, y) as the grid shows them (their rings):
 // bit j for flag j, numbered as the route numbers them. The one rule for
-// every place that names a cell's flags: the status line, the screen
-// reader's cells.
+// every place that shows or names a cell's flags: the grid's picture of a
+// cell, the status line, the screen reader's cells.
 inline uint64_t flagsOnCell(const MapGrid &grid, int x, int y)
 {
     static_assert(MapGrid::FlagCount <= 64, "one bit per flag");

@@ -1,5 +1,6 @@
 #include "gridpicture.h"
 
+#include "cellflags.h"
 #include "colour.h"
 #include "drawsurface.h"
 
@@ -78,10 +79,9 @@ void GridPicture::drawCell(QImage &image, const MapGrid &grid, int x, int y)
 {
     DrawSurface surface(image, CellSize);
     drawCellBox(surface, grid, x, y);
-    const MapGrid::Flags &flags = grid.flags();
+    const uint64_t on = flagsOnCell(grid, x, y);
     for (int j = 0; j < MapGrid::FlagCount; ++j) {
-        const Flag &f = flags[j];
-        if (f.showsRing() && f.x == float(x) && f.y == float(y))
+        if ((on >> j) & 1)
             drawRings(surface, grid, j);
     }
     if (MapLimits::isCrossCell(x, y))

@@ -12,8 +12,9 @@ namespace mobrex {
 
 // What the editor keeps between runs, and nothing else: the maps last opened
 // or saved (newest first, at most RecentCount), the game folder last in use
-// and whether the route is shown. Kept with QSettings in the platform's usual place, or in an INI
-// file of the caller's choice (tests point it at a temporary folder).
+// and whether the route is shown. Kept with QSettings in the platform's
+// usual place, or in an INI file of the caller's choice (tests point it at
+// a temporary folder).
 //
 // Writing the file ends in a sync to the disk (about a millisecond, more on
 // a busy disk), so a change is held here and written WriteDelayMs after the
